@@ -1,0 +1,39 @@
+# Helpers that keep each folder's CMake short: a library is every .cpp of its
+# folders, a test program is every .cpp of one tests/ folder.
+
+# berry_library(NAME DIRS dir... [DEPS target...])
+function(berry_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    set(srcs)
+    foreach(dir ${ARG_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND srcs ${found})
+    endforeach()
+    if(NOT srcs)
+        # A folder that has no code yet still gives a library to link against.
+        set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+        file(WRITE ${srcs} "")
+    endif()
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# berry_test(NAME DIR dir [DEPS target...] [ENV VAR=value...])
+# Skipped while the folder holds no test source yet.
+function(berry_test name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS;ENV" ${ARGN})
+    file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        BERRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        BERRY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENV}"
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Renderer.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Action;
+
+// A scene-graph node. Children are drawn in ascending z-order, equal z in the
+// order they were added; the parent retains its children.
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Node* create();
+    // Called once after construction by create(); false means the node is unusable.
+    virtual bool init();
+
+    // --- tree -------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+    // Removing stops the child's actions and unschedules it (cleanup), unless told otherwise.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return children_; }
+    // Earliest-added direct child with this tag, or nullptr.
+    Node* getChildByTag(int tag) const;
+    // Direct children only; nullptr when none has the name.
+    Node* getChildByName(const std::string& name) const;
+
+    // --- properties ---------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& position() const { return position_; }
+    void setAnchorPoint(const Vec2& anchor);
+    const Vec2& anchorPoint() const { return anchor_; }
+    virtual void setContentSize(const Size& size);
+    const Size& contentSize() const { return contentSize_; }
+    void setScale(float scale);
+    void setScaleX(float scale);
+    void setScaleY(float scale);
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    void setLocalZOrder(int z);
+    int localZOrder() const { return localZOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& name() const { return name_; }
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(unsigned char opacity) { opacity_ = opacity; }
+    unsigned char opacity() const { return opacity_; }
+    // Opacity as drawn: own opacity times the parents' when they cascade (layout widgets do).
+    unsigned char displayedOpacity() const;
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    virtual void setColor(const Color3B& color) { color_ = color; }
+    const Color3B& color() const { return color_; }
+
+    // Content box in the parent's coordinates.
+    Rect boundingBox() const;
+    Transform nodeToParentTransform() const;
+    Transform nodeToWorldTransform() const;
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+
+    // --- life cycle ---------------------------------------------------------
+    // Called when the node (or an ancestor) joins / leaves the running scene.
+    virtual void onEnter();
+    virtual void onExit();
+    bool isRunning() const { return running_; }
+
+    // --- actions and per-frame update ----------------------------------------
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    std::size_t numberOfRunningActions() const;
+
+    // update(dt) every frame; lower priority first, equal priority in scheduling order.
+    void scheduleUpdate(int priority = 0);
+    void unscheduleUpdate();
+    // Removes the update and every other callback scheduled for this node.
+    void unscheduleAllCallbacks();
+    virtual void update(float dt);
+
+    // Suspends this node's scheduled callbacks and actions (not its children's).
+    virtual void pause();
+    virtual void resume();
+
+    // --- drawing ------------------------------------------------------------
+    // Draws this node and its children; skips what lies wholly outside the visible area.
+    virtual void visit(Renderer& renderer, const Transform& parentTransform);
+    // Draws this node alone; the base node draws nothing.
+    virtual void draw(Renderer& renderer, const Transform& transform);
+
+protected:
+    Node();
+    ~Node() override;
+
+    // Children sorted for drawing (stable by z, then order of arrival).
+    void sortChildren();
+    // Detaches without touching the child's reference count.
+    void detachChild(Node* child, bool cleanup);
+
+private:
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    bool childrenDirty_ = false;
+    unsigned orderOfArrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    int localZOrder_ = 0;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    bool visible_ = true;
+    unsigned char opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+    bool running_ = false;
+};
+
+} // namespace engine
