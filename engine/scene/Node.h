@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Renderer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void removeFromParent(bool cleanup = true);
     Node* parent() const { return parent_; }
     const std::vector<Node*>& children() const { return children_; }
+    // Calls visit for this node and every descendant in the order visit() draws them.
+    void forEachInDrawOrder(const std::function<void(Node*)>& visit);
     // Earliest-added direct child with this tag, or nullptr.
     Node* getChildByTag(int tag) const;
     // Direct children only; nullptr when none has the name.
@@ -75,10 +78,14 @@ public:
     Vec2 convertToNodeSpace(const Vec2& world) const;
 
     // --- life cycle ---------------------------------------------------------
-    // Called when the node (or an ancestor) joins / leaves the running scene.
+    // Called when the node (or an ancestor) joins / leaves the running scene. Entering resumes
+    // the node's callbacks and actions, exiting suspends them (scheduled or run while outside
+    // the running scene, they wait for onEnter).
     virtual void onEnter();
     virtual void onExit();
     bool isRunning() const { return running_; }
+    // Stops the actions and drops the scheduled callbacks of this node and its descendants.
+    virtual void cleanup();
 
     // --- actions and per-frame update ----------------------------------------
     Action* runAction(Action* action);
@@ -89,6 +96,10 @@ public:
     // update(dt) every frame; lower priority first, equal priority in scheduling order.
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
+    // callback(dt) every interval seconds (0: every frame) under key; see Scheduler::schedule.
+    void schedule(std::function<void(float)> callback, const std::string& key, float interval = 0);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
     // Removes the update and every other callback scheduled for this node.
     void unscheduleAllCallbacks();
     virtual void update(float dt);
@@ -113,10 +124,13 @@ protected:
     void detachChild(Node* child, bool cleanup);
 
 private:
+    void setCallbacksPaused(bool paused);
+
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool childrenDirty_ = false;
-    unsigned orderOfArrival_ = 0;
+    unsigned orderOfArrival_ = 0; // rank among the parent's children, by time of adding
+    unsigned nextArrival_ = 0;    // the rank the next child gets
 
     Vec2 position_;
     Vec2 anchor_;

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Touch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+// Runs the scene and the frame. One per process, on the main thread.
+//
+// mainLoop(dt), in this order: work posted to the MainQueue; queued input; the
+// scheduler (node updates and keyed callbacks); the actions; the swap to a
+// scene given to replaceScene; drawing, when a renderer is set and this frame
+// is to be drawn; the autorelease pool.
+class Director {
+public:
+    static Director& instance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- scenes -------------------------------------------------------------
+    // Enters the scene at once when none runs yet; otherwise the same as replaceScene.
+    void runWithScene(Scene* scene);
+    // The swap happens between frames: the old scene exits, is cleaned up and released.
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return running_.get(); }
+
+    // --- the frame ------------------------------------------------------------
+    void mainLoop(float dt);
+    std::uint64_t frameCount() const { return frames_; }
+
+    // The host does not call mainLoop while animation is stopped.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Asks the host to finish; it stops calling mainLoop and calls reset().
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+    // The host shows frame statistics while this is on.
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- drawing --------------------------------------------------------------
+    // Not owned; nullptr draws nothing.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    // When off, only frames announced with setNextFrameRendered() are drawn (headless runs).
+    void setRenderEveryFrame(bool every) { renderEveryFrame_ = every; }
+    void setNextFrameRendered() { renderNext_ = true; }
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    // --- view -----------------------------------------------------------------
+    void setView(View* view);
+    View* view() const { return view_.get(); }
+    // Design size; visible part of it; its origin. Zero without a view.
+    Size winSize() const;
+    Size visibleSize() const;
+    Vec2 visibleOrigin() const;
+
+    // --- services ---------------------------------------------------------------
+    Scheduler* scheduler() const { return scheduler_.get(); }
+    ActionManager* actionManager() const { return actionManager_.get(); }
+    EventDispatcher* eventDispatcher() const { return eventDispatcher_.get(); }
+
+    // --- input from the host, delivered at the start of the next frame -----------
+    void queueTouch(TouchKind kind, int id, Vec2 designPoint);
+    // A window pixel (origin top left, y down), converted through the view.
+    void queueTouchFromWindow(TouchKind kind, int id, Vec2 windowPixel);
+    void queueKey(KeyCode code, bool pressed);
+
+    // Back to the state of a fresh process: scenes exited and released, every schedule,
+    // action, listener and queued input dropped, flags and counters reset. Not from inside
+    // a frame.
+    void reset();
+
+private:
+    struct InputEvent {
+        bool isKey;
+        KeyCode code;
+        bool pressed;
+        TouchKind kind;
+        int id;
+        Vec2 point;
+    };
+
+    Director();
+    ~Director();
+    void deliverInput();
+    void swapScene();
+    void render();
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    RefPtr<View> view_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::vector<InputEvent> input_;
+    Renderer* renderer_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+    std::uint64_t frames_ = 0;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    bool renderEveryFrame_ = true;
+    bool renderNext_ = false;
+};
+
+} // namespace engine

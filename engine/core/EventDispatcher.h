@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Touch.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Event;
+class EventListener;
+class EventListenerTouchOneByOne;
+class Node;
+
+// Delivers key and touch events to listeners in priority order:
+//   1. fixed-priority listeners with a priority below 0, lowest first;
+//   2. listeners bound to nodes of the running scene, topmost in draw order first;
+//   3. the other fixed-priority listeners, lowest first (equal ones in order of adding).
+// Listeners added, removed or destroyed while an event is delivered are safe:
+// a removed listener hears nothing more, a new one hears from the next event on.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    // The listener hears events only while node is running; it is dropped when the node is
+    // destroyed.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+
+    void dispatchKey(KeyCode code, bool pressed);
+    // point is in design coordinates. Touches are tracked by id, so several may be down at once.
+    void dispatchTouch(TouchKind kind, int id, Vec2 point);
+    // Cancels every touch that is down (the app went to the background, the scene changed).
+    void cancelAllTouches();
+
+private:
+    struct Claim {
+        RefPtr<EventListenerTouchOneByOne> listener;
+        int touchId;
+    };
+
+    std::vector<RefPtr<EventListener>> listenersInOrder(int type) const;
+    void deliverKey(EventListener* listener, KeyCode code, bool pressed, Event& event);
+    void beginTouch(Touch* touch);
+    void continueTouch(TouchKind kind, Touch* touch);
+    void prune();
+
+    std::vector<RefPtr<EventListener>> listeners_; // in order of adding
+    std::unordered_map<int, RefPtr<Touch>> touches_;
+    std::vector<Claim> claims_;
+    int dispatching_ = 0;
+};
+
+} // namespace engine

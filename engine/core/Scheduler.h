@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Per-frame callbacks. Each frame runs the node updates (lower priority first,
+// equal priority in scheduling order), then the keyed callbacks in scheduling
+// order. The scheduler retains every scheduled target until it is unscheduled.
+// Scheduling and unscheduling from inside a callback is safe: a callback
+// removed in a frame does not run again, not even later in that frame, and one
+// added in a frame first runs in the next frame.
+class Scheduler {
+public:
+    using Callback = std::function<void(float dt)>;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // node->update(dt) every frame. Scheduling again with another priority moves the entry.
+    void scheduleUpdate(Node* node, int priority, bool paused);
+    void unscheduleUpdate(Node* node);
+    bool isUpdateScheduled(const Node* node) const;
+
+    // callback(dt) every interval seconds (0: every frame), dt being the time since its last
+    // run. Scheduling a key the target already has replaces the callback and the interval.
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval,
+                  bool paused);
+    void unschedule(const std::string& key, Ref* target);
+    bool isScheduled(const std::string& key, const Ref* target) const;
+
+    // Drops the update and every keyed callback of the target.
+    void unscheduleAllForTarget(Ref* target);
+    void unscheduleAll();
+
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    // True when the target has entries and all of them are paused.
+    bool isTargetPaused(const Ref* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        RefPtr<Ref> target;
+        Node* node = nullptr; // set for update entries
+        int priority = 0;
+        Callback callback;
+        std::string key;
+        float interval = 0;
+        float elapsed = 0;
+        bool paused = false;
+        bool removed = false;
+    };
+
+    Entry* findUpdate(const Node* node);
+    Entry* findTimer(const Ref* target, const std::string& key);
+    template <typename Visit> void forEachLive(Visit visit);
+    void insertUpdate(Entry entry);
+    void runTimer(Entry& entry, float dt);
+    void compact();
+
+    std::vector<Entry> updates_; // sorted by priority, stable
+    std::vector<Entry> timers_;
+    std::vector<Entry> added_; // scheduled during update(), merged after it
+    bool updating_ = false;
+};
+
+} // namespace engine
