@@ -1,0 +1,143 @@
+#include "game/services/MobClickCpp.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Past this many buffered lines a call writes them itself, so a run without the pump
+// neither loses its record nor grows without bound.
+constexpr std::size_t kMaxPendingLines = 64;
+
+struct Recorder {
+    std::string pending;
+    std::size_t pendingLines = 0;
+    bool failureLogged = false;
+    MobClickCpp::Listener listener;
+};
+
+Recorder& recorder() {
+    static Recorder instance;
+    return instance;
+}
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+long long millisecondsSinceEpoch() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string jsonLine(const std::string& call, const MobClickCpp::Args& args) {
+    std::string line = "{\"time\":" + std::to_string(millisecondsSinceEpoch()) + ",\"call\":";
+    appendJsonString(line, call);
+    line += ",\"args\":[";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        if (args[i]) {
+            appendJsonString(line, *args[i]);
+        } else {
+            line += "null";
+        }
+    }
+    line += "]}\n";
+    return line;
+}
+
+} // namespace
+
+void MobClickCpp::start(const char* appKey, const char* channelId) {
+    record("start", {appKey, channelId});
+}
+
+void MobClickCpp::enterBackground() {
+    record("enterBackground", {});
+    flush(); // the app may be ended while in the background
+}
+
+void MobClickCpp::enterForeground() {
+    record("enterForeground", {});
+}
+
+void MobClickCpp::startLevel(const char* level) {
+    record("startLevel", {level});
+}
+
+void MobClickCpp::finishLevel(const char* level) {
+    record("finishLevel", {level});
+}
+
+void MobClickCpp::failLevel(const char* level) {
+    record("failLevel", {level});
+}
+
+void MobClickCpp::event(const char* eventId, const char* label) {
+    record("event", {eventId, label});
+}
+
+void MobClickCpp::end() {
+    record("end", {});
+    flush();
+}
+
+void MobClickCpp::flush() {
+    Recorder& r = recorder();
+    if (r.pending.empty()) {
+        return;
+    }
+    const std::string path = engine::FileUtils::instance().getWritablePath() + "analytics.jsonl";
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    bool written = false;
+    if (file) {
+        written = std::fwrite(r.pending.data(), 1, r.pending.size(), file) == r.pending.size();
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written && !r.failureLogged) {
+        engine::log("analytics: cannot write %s", path.c_str());
+    }
+    // Lines that could not be written are dropped: analytics never holds play up.
+    r.failureLogged = !written;
+    r.pending.clear();
+    r.pendingLines = 0;
+}
+
+MobClickCpp::Listener MobClickCpp::setListener(Listener listener) {
+    return std::exchange(recorder().listener, std::move(listener));
+}
+
+void MobClickCpp::record(const char* call, const std::vector<const char*>& args) {
+    Args texts;
+    for (const char* arg : args) {
+        texts.push_back(arg ? std::optional<std::string>(arg) : std::nullopt);
+    }
+    Recorder& r = recorder();
+    if (r.listener) {
+        r.listener(call, texts);
+    }
+    r.pending += jsonLine(call, texts);
+    if (++r.pendingLines >= kMaxPendingLines) {
+        flush();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's analytics client. Every call is recorded with its arguments and the time as
+// one JSON line in <writable dir>/analytics.jsonl, e.g.
+//   {"time":1718000000000,"call":"event","args":["type","5"]}
+// (a null text is null). Lines are buffered and written by flush(), which the per-frame
+// MobClickPump calls; background and end flush at once. Nothing here blocks play or
+// reports a failure: a file that cannot be written costs one log line and the lines.
+class MobClickCpp {
+public:
+    using Args = std::vector<std::optional<std::string>>;
+    // Sees every call as it is made (the headless trace shows them).
+    using Listener = std::function<void(const std::string& call, const Args& args)>;
+
+    MobClickCpp() = delete;
+
+    static void start(const char* appKey, const char* channelId);
+    static void enterBackground();
+    static void enterForeground();
+    static void startLevel(const char* level);
+    static void finishLevel(const char* level);
+    static void failLevel(const char* level);
+    static void event(const char* eventId, const char* label = nullptr);
+    static void end();
+
+    // Appends the buffered lines to the file.
+    static void flush();
+    // Returns the previous listener; an empty one observes nothing.
+    static Listener setListener(Listener listener);
+
+private:
+    static void record(const char* call, const std::vector<const char*>& args);
+};

@@ -1,0 +1,138 @@
+#include "game/services/ReadFileUtil.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+
+#include <rapidjson/document.h>
+
+namespace {
+
+constexpr char kSeparator = '|';
+
+// Each value's text, "|" between them and one more "|" at the end.
+std::string joinValues(const engine::ValueVector& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += values[i].asString();
+        if (i + 1 < values.size()) {
+            text += kSeparator;
+        }
+    }
+    text += kSeparator;
+    return text;
+}
+
+// Strict JSON whose top level is an array. A raw NUL would end rapidjson's parse early and
+// hide what follows, and invalid UTF-8 would reach the host as a package id, so both fail.
+// The iterative parser keeps deep nesting off the stack.
+bool parseArray(const std::string& text, rapidjson::Document& document) {
+    if (text.find('\0') != std::string::npos) {
+        return false;
+    }
+    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
+        text.data(), text.size());
+    return !document.HasParseError() && document.IsArray();
+}
+
+bool readConf(const rapidjson::Value& settings, HttpConfStruct& conf) {
+    if (!settings.IsArray() || settings.Size() < 4) {
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        if (!settings[i].IsInt()) {
+            return false;
+        }
+    }
+    conf.iAdmob = settings[0].GetInt();
+    conf.iStart = settings[1].GetInt();
+    conf.iAdVersion = settings[2].GetInt();
+    conf.iShowRate = settings[3].GetInt();
+    return true;
+}
+
+// The icon is saved under this name in the writable directory: a name from the network
+// must not reach another folder (a NUL would cut the name where the file is opened).
+bool isPlainFileName(const std::string& name) {
+    static const std::string kNotInName("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(kNotInName) == std::string::npos;
+}
+
+bool readAd(const rapidjson::Value& item, HttpAdStruct& ad) {
+    if (!item.IsArray() || item.Size() < 3 || !item[0].IsString() || !item[1].IsString() ||
+        !item[2].IsInt()) {
+        return false;
+    }
+    ad.sPackage.assign(item[0].GetString(), item[0].GetStringLength());
+    ad.sIcon.assign(item[1].GetString(), item[1].GetStringLength());
+    ad.iType = item[2].GetInt();
+    return isPlainFileName(ad.sIcon);
+}
+
+} // namespace
+
+void ReadFileUtil::setValueVectorForKey(const char* key, const engine::ValueVector& values) {
+    engine::KeyValueStore::instance().setStringForKey(key, joinValues(values));
+}
+
+engine::ValueVector ReadFileUtil::getValueVectorByKey(const char* key) {
+    const std::string text = engine::KeyValueStore::instance().getStringForKey(key);
+    engine::ValueVector values;
+    std::string piece;
+    for (char c : text) {
+        if (c == kSeparator) {
+            values.emplace_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    return values;
+}
+
+void ReadFileUtil::setOneValueForKey(const char* key, const engine::Value& value, int index) {
+    engine::ValueVector values = getValueVectorByKey(key);
+    if (index >= 0 && static_cast<std::size_t>(index) < values.size()) {
+        values[static_cast<std::size_t>(index)] = value;
+    }
+    setValueVectorForKey(key, values);
+}
+
+HttpConfStruct ReadFileUtil::getHttpConfDataFromStr(const std::string& text) {
+    HttpConfStruct conf;
+    rapidjson::Document document;
+    if (!parseArray(text, document) || document.Empty() ||
+        !readConf(document[document.Size() - 1], conf)) {
+        engine::log("get json data err!");
+        return HttpConfStruct();
+    }
+    return conf;
+}
+
+std::vector<HttpAdStruct> ReadFileUtil::readAdConfData() {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string path = files.getWritablePath() + "ad.json";
+    if (!files.isFileExist(path)) {
+        engine::log("json file is not find [%s]", path.c_str());
+    }
+    const std::string text = files.getStringFromFile(path).value_or("");
+    std::vector<HttpAdStruct> ads;
+    if (text.empty()) {
+        return ads;
+    }
+    rapidjson::Document document;
+    if (!parseArray(text, document)) {
+        engine::log("get json data err!");
+        return ads;
+    }
+    for (rapidjson::SizeType i = 1; i < document.Size(); ++i) {
+        HttpAdStruct ad;
+        if (readAd(document[i], ad)) {
+            ads.push_back(std::move(ad));
+        } else {
+            engine::log("ad.json entry %u is not [package, icon file name, type]: skipped", i);
+        }
+    }
+    return ads;
+}
