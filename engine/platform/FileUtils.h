@@ -14,20 +14,29 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // Folders that hold the assets, tried in order (the source assets, the build's staged files).
+    // Folders that hold the assets, tried in order (the source assets, the build's staged
+    // files); with none set, the current directory is the one root.
     void setAssetRoots(std::vector<std::string> roots);
+    const std::vector<std::string>& assetRoots() const { return roots_; }
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    // Absolute path of an existing file; an absolute name is returned as it is; "" when
-    // nothing matches.
+    // Path of an existing regular file ("" when nothing matches); an absolute name is
+    // returned as it is when that file exists.
     std::string fullPathForFilename(const std::string& name) const;
+    // True when fullPathForFilename finds the file.
     bool isFileExist(const std::string& name) const;
-    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
-    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    // Whole file as bytes; empty optional when it is missing or cannot be read.
+    [[nodiscard]] std::optional<std::vector<unsigned char>>
+    getDataFromFile(const std::string& name) const;
+    // Whole file as text (bytes unchanged); empty optional when missing or unreadable.
+    [[nodiscard]] std::optional<std::string> getStringFromFile(const std::string& name) const;
 
-    // Ends with a separator; created on first use.
+    // The writable directory, ending with a separator, created (with its parents) when
+    // missing. Default: $XDG_DATA_HOME/berry-run/, else ~/.local/share/berry-run/.
     std::string getWritablePath() const;
+    // Replaces the writable directory; a separator is appended when missing; "" restores
+    // the default.
     void setWritablePath(const std::string& path);
 
 private:

@@ -31,8 +31,14 @@ public:
 private:
     KeyValueStore() = default;
     void ensureLoaded();
+    void set(const std::string& key, Value value);
+    void write();
     std::map<std::string, Value> values_;
     bool loaded_ = false;
+    // Folder the values were read from, ending with a separator; writes go there too.
+    std::string directory_;
+    // prefs.json holds good data, so the next write may keep it as the backup.
+    bool mainFileGood_ = false;
 };
 
 } // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    if (folder.back() == '/') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string withSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return ".";
+}
+
+std::string defaultWritablePath() {
+    // The XDG rules say a relative $XDG_DATA_HOME is invalid and must be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') {
+        return joinPath(dataHome, "berry-run/");
+    }
+    return joinPath(homeDirectory(), ".local/share/berry-run/");
+}
+
+// mkdir -p: creates every missing folder of the path.
+bool makeDirectories(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+template <typename Bytes> std::optional<Bytes> readWhole(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    Bytes bytes;
+    char buffer[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils files;
+    return files;
+}
+
+void FileUtils::setAssetRoots(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) {
+        return "";
+    }
+    if (name.front() == '/') {
+        return isRegularFile(name) ? name : "";
+    }
+    static const std::vector<std::string> currentDirectory{""};
+    for (const std::string& root : roots_.empty() ? currentDirectory : roots_) {
+        for (const std::string& searchPath : searchPaths_) {
+            std::string candidate = joinPath(joinPath(root, searchPath), name);
+            if (isRegularFile(candidate)) {
+                return candidate;
+            }
+        }
+        std::string candidate = joinPath(root, name);
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::vector<unsigned char>>
+FileUtils::getDataFromFile(const std::string& name) const {
+    return readWhole<std::vector<unsigned char>>(fullPathForFilename(name));
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    return readWhole<std::string>(fullPathForFilename(name));
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (!makeDirectories(path)) {
+        log("files: cannot create writable directory %s: %s", path.c_str(), std::strerror(errno));
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSeparator(path);
+}
+
+} // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+const char* const kFileName = "prefs.json";
+
+enum class ReadResult { Ok, Missing, Damaged };
+
+// Reads one flat object of typed values; `why` says what is wrong with a damaged file.
+ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& values,
+                         std::string& why) {
+    if (::access(path.c_str(), F_OK) != 0) {
+        return ReadResult::Missing;
+    }
+    std::optional<std::string> text = FileUtils::instance().getStringFromFile(path);
+    if (!text) {
+        why = "cannot be read";
+        return ReadResult::Damaged;
+    }
+    // rapidjson stops quietly at a raw NUL, which would hide a truncated or overwritten file.
+    if (text->find('\0') != std::string::npos) {
+        why = "contains a NUL byte";
+        return ReadResult::Damaged;
+    }
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
+        text->data(), text->size());
+    if (document.HasParseError()) {
+        why = std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
+              std::to_string(document.GetErrorOffset());
+        return ReadResult::Damaged;
+    }
+    if (!document.IsObject()) {
+        why = "is not a JSON object";
+        return ReadResult::Damaged;
+    }
+    values.clear();
+    for (const auto& member : document.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& v = member.value;
+        if (v.IsBool()) {
+            values[key] = Value(v.GetBool());
+        } else if (v.IsInt()) {
+            values[key] = Value(v.GetInt());
+        } else if (v.IsNumber()) {
+            values[key] = Value(v.GetDouble());
+        } else if (v.IsString()) {
+            values[key] = Value(std::string(v.GetString(), v.GetStringLength()));
+        } else {
+            log("prefs: %s: key %s holds no bool, number or text; ignored", path.c_str(),
+                key.c_str());
+        }
+    }
+    return ReadResult::Ok;
+}
+
+std::string serialize(const std::map<std::string, Value>& values) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : values) {
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        switch (value.type()) {
+        case Value::Type::Bool:
+            writer.Bool(value.asBool());
+            break;
+        case Value::Type::Int:
+            writer.Int(value.asInt());
+            break;
+        case Value::Type::Float:
+        case Value::Type::Double:
+            writer.Double(value.asDouble());
+            break;
+        case Value::Type::String:
+        case Value::Type::None: {
+            std::string text = value.asString();
+            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+            break;
+        }
+        }
+    }
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// Writes the whole text and forces it to the disk before returning.
+bool writeSynced(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+              std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+// Makes the renames inside the folder survive a power cut, not only a crash.
+void syncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool absent) {
+    ensureLoaded();
+    auto found = values_.find(key);
+    return found == values_.end() ? absent : found->second.asBool();
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int absent) {
+    ensureLoaded();
+    auto found = values_.find(key);
+    return found == values_.end() ? absent : found->second.asInt();
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& absent) {
+    ensureLoaded();
+    auto found = values_.find(key);
+    return found == values_.end() ? absent : found->second.asString();
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    set(key, Value(value));
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    set(key, Value(value));
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, Value(value));
+}
+
+void KeyValueStore::flush() {
+    ensureLoaded();
+    write();
+}
+
+void KeyValueStore::reload() {
+    loaded_ = false;
+    values_.clear();
+}
+
+void KeyValueStore::set(const std::string& key, Value value) {
+    ensureLoaded();
+    values_[key] = std::move(value);
+    write();
+}
+
+void KeyValueStore::ensureLoaded() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    values_.clear();
+    directory_ = FileUtils::instance().getWritablePath();
+    std::string mainPath = directory_ + kFileName;
+    std::string backupPath = mainPath + ".bak";
+    std::string why;
+    ReadResult main = readStoreFile(mainPath, values_, why);
+    mainFileGood_ = main == ReadResult::Ok;
+    if (mainFileGood_) {
+        return;
+    }
+    if (main == ReadResult::Damaged) {
+        log("prefs: %s %s; using the backup %s", mainPath.c_str(), why.c_str(), backupPath.c_str());
+    }
+    ReadResult backup = readStoreFile(backupPath, values_, why);
+    if (backup == ReadResult::Damaged) {
+        log("prefs: backup %s %s; starting empty", backupPath.c_str(), why.c_str());
+        values_.clear();
+    } else if (backup == ReadResult::Missing && main == ReadResult::Damaged) {
+        log("prefs: no backup %s; starting empty", backupPath.c_str());
+    }
+}
+
+// New text to a temporary file, synced; the current good file becomes the backup; the
+// temporary file takes its place. A kill at any point leaves either prefs.json or the
+// backup holding every value whose write had returned.
+void KeyValueStore::write() {
+    std::string mainPath = directory_ + kFileName;
+    std::string backupPath = mainPath + ".bak";
+    std::string tempPath = mainPath + ".tmp";
+    if (!writeSynced(tempPath, serialize(values_))) {
+        log("prefs: cannot write %s: %s", tempPath.c_str(), std::strerror(errno));
+        ::unlink(tempPath.c_str());
+        return;
+    }
+    // A damaged or missing prefs.json must not replace the backup that was used instead.
+    if (mainFileGood_ && ::rename(mainPath.c_str(), backupPath.c_str()) != 0) {
+        log("prefs: cannot keep %s as %s: %s", mainPath.c_str(), backupPath.c_str(),
+            std::strerror(errno));
+    }
+    if (::rename(tempPath.c_str(), mainPath.c_str()) != 0) {
+        log("prefs: cannot replace %s: %s", mainPath.c_str(), std::strerror(errno));
+        ::unlink(tempPath.c_str());
+        mainFileGood_ = false;
+        return;
+    }
+    syncDirectory(directory_);
+    mainFileGood_ = true;
+}
+
+} // namespace engine
