@@ -1,0 +1,127 @@
+#include "game/services/MobClickCpp.h"
+
+#include "ServiceTest.h"
+#include "engine/core/Scheduler.h"
+#include "game/services/MobClickPump.h"
+
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <sstream>
+
+namespace {
+
+class MobClickCppTest : public ServiceTest {
+protected:
+    std::vector<std::string> fileLines() {
+        std::ifstream file(dir_ + "analytics.jsonl");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // "call arg arg" of one line, after checking it is one JSON object with a recent time.
+    static std::string summary(const std::string& line) {
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        if (d.HasParseError() || !d.IsObject() || !d.HasMember("time") || !d["time"].IsInt64() ||
+            !d.HasMember("call") || !d["call"].IsString() || !d.HasMember("args") ||
+            !d["args"].IsArray()) {
+            return "malformed: " + line;
+        }
+        const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        if (d["time"].GetInt64() > now || d["time"].GetInt64() < now - 60000) {
+            return "stale time: " + line;
+        }
+        std::string text = d["call"].GetString();
+        for (const auto& arg : d["args"].GetArray()) {
+            text += " ";
+            text += arg.IsNull() ? "(null)" : std::string(arg.GetString(), arg.GetStringLength());
+        }
+        return text;
+    }
+
+    std::vector<std::string> fileSummaries() {
+        std::vector<std::string> summaries;
+        for (const std::string& line : fileLines()) {
+            summaries.push_back(summary(line));
+        }
+        return summaries;
+    }
+};
+
+TEST_F(MobClickCppTest, RecordsEveryCallAsOneJsonLine) {
+    MobClickCpp::start("5a1f0c3e9b7d42e8a6c1b0f4", nullptr);
+    MobClickCpp::startLevel("3");
+    MobClickCpp::event("rate");
+    MobClickCpp::event("url", "say \"hi\"\\\n\t\x01 caf\xc3\xa9 \xf0\x9f\x8d\x93");
+    MobClickCpp::failLevel("3");
+    MobClickCpp::finishLevel("3");
+    MobClickCpp::enterBackground(); // written at once: the app may not come back
+    EXPECT_EQ(fileLines().size(), 7u);
+    MobClickCpp::enterForeground();
+    MobClickCpp::end();
+    EXPECT_EQ(fileSummaries(), (std::vector<std::string>{
+                                   "start 5a1f0c3e9b7d42e8a6c1b0f4 (null)",
+                                   "startLevel 3",
+                                   "event rate (null)",
+                                   "event url say \"hi\"\\\n\t\x01 caf\xc3\xa9 \xf0\x9f\x8d\x93",
+                                   "failLevel 3",
+                                   "finishLevel 3",
+                                   "enterBackground",
+                                   "enterForeground",
+                                   "end",
+                               }));
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(MobClickCppTest, ListenerSeesCallsAsTheyHappen) {
+    std::vector<std::string> seen;
+    auto previous =
+        MobClickCpp::setListener([&](const std::string& call, const MobClickCpp::Args& args) {
+            seen.push_back(call + " " + args.at(0).value_or("(null)") + " " +
+                           args.at(1).value_or("(null)"));
+        });
+    MobClickCpp::event("type", "4");
+    MobClickCpp::event("rate", nullptr);
+    MobClickCpp::setListener(previous);
+    MobClickCpp::event("unseen");
+    EXPECT_EQ(seen, (std::vector<std::string>{"event type 4", "event rate (null)"}));
+}
+
+TEST_F(MobClickCppTest, PumpWritesEachFrameAndBufferIsBounded) {
+    engine::Scheduler scheduler;
+    MobClickPump::install(scheduler);
+    MobClickCpp::startLevel("1");
+    EXPECT_TRUE(fileLines().empty());
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"startLevel 1"});
+
+    // Without frames the record still reaches the file rather than piling up.
+    for (int i = 0; i < 1000; ++i) {
+        MobClickCpp::event("type", "5");
+    }
+    EXPECT_GE(fileLines().size(), 1000u - 64u);
+    scheduler.unscheduleAll();
+}
+
+TEST_F(MobClickCppTest, UnwritableFileCostsOneLogLineAndNothingElse) {
+    const std::string path = dir_ + "analytics.jsonl";
+    std::filesystem::create_directory(path); // a folder where the file should be
+    for (int i = 0; i < 3; ++i) {
+        MobClickCpp::startLevel("1");
+        MobClickCpp::flush();
+    }
+    EXPECT_EQ(logs_, std::vector<std::string>{"analytics: cannot write " + path});
+
+    std::filesystem::remove(path);
+    MobClickCpp::finishLevel("1");
+    MobClickCpp::flush();
+    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"finishLevel 1"});
+}
+
+} // namespace
