@@ -2,6 +2,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/EventListenerTouch.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Touch.h"
 
@@ -10,8 +12,6 @@
 
 namespace engine {
 
-class Event;
-class EventListener;
 class EventListenerTouchOneByOne;
 class Node;
 
@@ -46,8 +46,8 @@ private:
         int touchId;
     };
 
-    std::vector<RefPtr<EventListener>> listenersInOrder(int type) const;
-    void deliverKey(EventListener* listener, KeyCode code, bool pressed, Event& event);
+    static bool canHear(const EventListener& listener);
+    std::vector<RefPtr<EventListener>> listenersInOrder(EventListener::Type type);
     void beginTouch(Touch* touch);
     void continueTouch(TouchKind kind, Touch* touch);
     void prune();

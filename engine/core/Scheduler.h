@@ -56,7 +56,7 @@ private:
         Callback callback;
         std::string key;
         float interval = 0;
-        float elapsed = 0;
+        double elapsed = 0;
         bool paused = false;
         bool removed = false;
     };

@@ -1,0 +1,177 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainQueue.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/View.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    // Never destroyed: nodes that outlive main() still unregister from it in their destructors.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+// --- scenes ------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        return;
+    }
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == next_.get()) {
+        return;
+    }
+    RefPtr<Scene> dropped = next_;
+    next_ = scene;
+    if (dropped) {
+        dropped->cleanup(); // it never entered, but its nodes may have scheduled work
+    }
+}
+
+void Director::swapScene() {
+    if (!next_) {
+        return;
+    }
+    RefPtr<Scene> old = running_;
+    running_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = next_;
+    next_.reset();
+    running_->onEnter();
+}
+
+// --- the frame -------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    MainQueue::instance().runPending();
+    deliverInput();
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+    swapScene();
+    if (renderer_ && (renderEveryFrame_ || renderNext_)) {
+        render();
+    }
+    renderNext_ = false;
+    AutoreleasePool::instance().drain();
+    ++frames_;
+}
+
+void Director::render() {
+    if (view_) {
+        const Vec2 offset = view_->viewportOffset();
+        renderer_->setViewMapping(view_->scale(), offset.x, offset.y);
+    }
+    renderer_->beginFrame(clearColor_);
+    if (running_) {
+        running_->visit(*renderer_, Transform{});
+    }
+    renderer_->endFrame();
+}
+
+// --- view --------------------------------------------------------------------------
+
+void Director::setView(View* view) {
+    view_ = view;
+}
+
+Size Director::winSize() const {
+    return view_ ? view_->designResolutionSize() : Size();
+}
+
+Size Director::visibleSize() const {
+    return view_ ? view_->visibleSize() : Size();
+}
+
+Vec2 Director::visibleOrigin() const {
+    return view_ ? view_->visibleOrigin() : Vec2();
+}
+
+// --- input ---------------------------------------------------------------------------
+
+void Director::queueTouch(TouchKind kind, int id, Vec2 designPoint) {
+    input_.push_back({false, KeyCode::None, false, kind, id, designPoint});
+}
+
+void Director::queueTouchFromWindow(TouchKind kind, int id, Vec2 windowPixel) {
+    queueTouch(kind, id, view_ ? view_->convertWindowToDesign(windowPixel) : windowPixel);
+}
+
+void Director::queueKey(KeyCode code, bool pressed) {
+    input_.push_back({true, code, pressed, TouchKind::Began, 0, Vec2()});
+}
+
+void Director::deliverInput() {
+    // Input queued by a handler waits for the next frame.
+    std::vector<InputEvent> input;
+    input.swap(input_);
+    for (const InputEvent& event : input) {
+        if (event.isKey) {
+            eventDispatcher_->dispatchKey(event.code, event.pressed);
+        } else {
+            eventDispatcher_->dispatchTouch(event.kind, event.id, event.point);
+        }
+    }
+}
+
+// --- reset -----------------------------------------------------------------------------
+
+void Director::reset() {
+    input_.clear();
+    RefPtr<Scene> old = running_;
+    RefPtr<Scene> next = next_;
+    running_.reset();
+    next_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    if (next) {
+        next->cleanup();
+    }
+    old.reset();
+    next.reset();
+    eventDispatcher_->removeAllEventListeners();
+    // New services first, so destructors run by dropping the old ones find working ones.
+    std::unique_ptr<ActionManager> actions = std::move(actionManager_);
+    std::unique_ptr<Scheduler> scheduler = std::move(scheduler_);
+    actionManager_ = std::make_unique<ActionManager>();
+    scheduler_ = std::make_unique<Scheduler>();
+    actions.reset();
+    scheduler.reset();
+    AutoreleasePool::instance().drain();
+    view_.reset();
+    renderer_ = nullptr;
+    clearColor_ = Color4B{0, 0, 0, 255};
+    frames_ = 0;
+    animationInterval_ = 1.0 / 60;
+    animating_ = true;
+    ended_ = false;
+    displayStats_ = false;
+    renderEveryFrame_ = true;
+    renderNext_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/core/EventDispatcher.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouch.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+
+namespace engine {
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
+
+// --- registration ----------------------------------------------------------------
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->registered_) {
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->registered_ = true;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener || listener->registered_) {
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->registered_ = true;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->registered_) {
+        return;
+    }
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    prune();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    bool any = false;
+    for (const RefPtr<EventListener>& listener : listeners_) {
+        if (listener->registered_ && listener->node_ == node) {
+            listener->registered_ = false;
+            listener->node_ = nullptr;
+            any = true;
+        }
+    }
+    if (any) {
+        prune();
+    }
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (const RefPtr<EventListener>& listener : listeners_) {
+        listener->registered_ = false;
+        listener->node_ = nullptr;
+    }
+    touches_.clear();
+    prune();
+}
+
+void EventDispatcher::prune() {
+    if (dispatching_ > 0) {
+        return; // the outermost dispatch prunes when it is done
+    }
+    // Unlink first, release afterwards: a listener's handlers may own nodes whose
+    // destructors call back in here.
+    std::vector<RefPtr<EventListener>> dropped;
+    auto keep =
+        std::stable_partition(listeners_.begin(), listeners_.end(),
+                              [](const RefPtr<EventListener>& l) { return l->registered_; });
+    std::move(keep, listeners_.end(), std::back_inserter(dropped));
+    listeners_.erase(keep, listeners_.end());
+    std::vector<Claim> droppedClaims;
+    auto live = std::stable_partition(claims_.begin(), claims_.end(), [this](const Claim& c) {
+        return c.listener->registered_ && touches_.count(c.touchId) > 0;
+    });
+    std::move(live, claims_.end(), std::back_inserter(droppedClaims));
+    claims_.erase(live, claims_.end());
+}
+
+// --- order -------------------------------------------------------------------------
+
+bool EventDispatcher::canHear(const EventListener& listener) {
+    if (!listener.registered_ || !listener.enabled_) {
+        return false;
+    }
+    return !listener.node_ || listener.node_->isRunning();
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListener::Type type) {
+    std::vector<RefPtr<EventListener>> before;
+    std::vector<RefPtr<EventListener>> bound;
+    std::vector<RefPtr<EventListener>> after;
+    std::unordered_set<const Node*> boundNodes;
+    for (const RefPtr<EventListener>& listener : listeners_) {
+        if (listener->type() != type || !canHear(*listener)) {
+            continue;
+        }
+        if (listener->node_) {
+            bound.push_back(listener);
+            boundNodes.insert(listener->node_);
+        } else {
+            (listener->fixedPriority_ < 0 ? before : after).push_back(listener);
+        }
+    }
+    const auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+
+    // Rank bound nodes by where they are drawn; the last drawn is on top.
+    std::unordered_map<const Node*, int> drawRank;
+    Scene* scene = Director::instance().runningScene();
+    if (!bound.empty() && scene) {
+        int rank = 0;
+        scene->forEachInDrawOrder([&](Node* node) {
+            if (boundNodes.count(node)) {
+                drawRank[node] = rank;
+            }
+            ++rank;
+        });
+    }
+    bound.erase(std::remove_if(
+                    bound.begin(), bound.end(),
+                    [&](const RefPtr<EventListener>& l) { return drawRank.count(l->node_) == 0; }),
+                bound.end());
+    std::stable_sort(bound.begin(), bound.end(),
+                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                         return drawRank[a->node_] > drawRank[b->node_];
+                     });
+
+    before.insert(before.end(), bound.begin(), bound.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+// --- keys --------------------------------------------------------------------------
+
+void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    ++dispatching_;
+    EventKeyboard event(code, pressed);
+    for (const RefPtr<EventListener>& listener : listenersInOrder(EventListener::Type::Keyboard)) {
+        if (!canHear(*listener)) {
+            continue; // removed, or its node left the scene, during this event
+        }
+        auto& keyboard = static_cast<EventListenerKeyboard&>(*listener);
+        // A copy: the handler may replace itself while it runs.
+        const EventListenerKeyboard::Handler handler =
+            pressed ? keyboard.onKeyPressed : keyboard.onKeyReleased;
+        if (handler) {
+            event.setCurrentTarget(listener->node_);
+            handler(code, &event);
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    --dispatching_;
+    prune();
+}
+
+// --- touches --------------------------------------------------------------------------
+
+void EventDispatcher::dispatchTouch(TouchKind kind, int id, Vec2 point) {
+    if (kind == TouchKind::Began) {
+        if (touches_.count(id)) {
+            // A new touch-down on an id still down: the host lost the lift-off. End the old one.
+            dispatchTouch(TouchKind::Cancelled, id, touches_[id]->location());
+        }
+        auto* created = new Touch(id, point);
+        RefPtr<Touch> touch(created);
+        created->release();
+        touches_[id] = touch;
+        beginTouch(touch.get());
+        return;
+    }
+    auto found = touches_.find(id);
+    if (found == touches_.end()) {
+        return; // not down, or nobody saw it go down
+    }
+    RefPtr<Touch> touch = found->second;
+    touch->moveTo(point);
+    if (kind == TouchKind::Ended || kind == TouchKind::Cancelled) {
+        touches_.erase(found);
+    }
+    continueTouch(kind, touch.get());
+}
+
+void EventDispatcher::beginTouch(Touch* touch) {
+    ++dispatching_;
+    EventTouch event(TouchKind::Began, touch);
+    const auto listeners = listenersInOrder(EventListener::Type::TouchOneByOne);
+    for (const RefPtr<EventListener>& listener : listeners) {
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
+        if (!canHear(*listener) || !touchListener->onTouchBegan) {
+            continue;
+        }
+        event.setCurrentTarget(listener->node_);
+        const EventListenerTouchOneByOne::BeganHandler began = touchListener->onTouchBegan;
+        const bool claimed = began(touch, &event);
+        if (claimed && listener->registered_) {
+            claims_.push_back({touchListener, touch->id()});
+            if (touchListener->isSwallowTouches()) {
+                break;
+            }
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    --dispatching_;
+    prune();
+}
+
+void EventDispatcher::continueTouch(TouchKind kind, Touch* touch) {
+    ++dispatching_;
+    EventTouch event(kind, touch);
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+    for (const Claim& claim : claims_) {
+        if (claim.touchId == touch->id()) {
+            claimers.push_back(claim.listener);
+        }
+    }
+    for (const RefPtr<EventListenerTouchOneByOne>& listener : claimers) {
+        if (!canHear(*listener)) {
+            continue;
+        }
+        const EventListenerTouchOneByOne::Handler handler =
+            kind == TouchKind::Moved   ? listener->onTouchMoved
+            : kind == TouchKind::Ended ? listener->onTouchEnded
+                                       : listener->onTouchCancelled;
+        if (handler) {
+            event.setCurrentTarget(listener->node());
+            handler(touch, &event);
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    --dispatching_;
+    prune(); // drops the claims of a touch that has ended
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, touch] : touches_) {
+        down.emplace_back(id, touch->location());
+    }
+    for (const auto& [id, location] : down) {
+        dispatchTouch(TouchKind::Cancelled, id, location);
+    }
+}
+
+} // namespace engine
