@@ -34,19 +34,19 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     }
     // rapidjson stops quietly at a raw NUL, which would hide a truncated or overwritten file.
     if (text->find('\0') != std::string::npos) {
-        why = "contains a NUL byte";
+        why = "holds a NUL byte";
         return ReadResult::Damaged;
     }
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
         text->data(), text->size());
     if (document.HasParseError()) {
-        why = std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
-              std::to_string(document.GetErrorOffset());
+        why = "byte " + std::to_string(document.GetErrorOffset()) + ": " +
+              rapidjson::GetParseError_En(document.GetParseError());
         return ReadResult::Damaged;
     }
     if (!document.IsObject()) {
-        why = "is not a JSON object";
+        why = "not a JSON object";
         return ReadResult::Damaged;
     }
     values.clear();
@@ -191,7 +191,7 @@ void KeyValueStore::ensureLoaded() {
     }
     ReadResult backup = readStoreFile(backupPath, values_, why);
     if (backup == ReadResult::Damaged) {
-        log("prefs: backup %s %s; starting empty", backupPath.c_str(), why.c_str());
+        log("prefs: backup %s is damaged (%s); starting empty", backupPath.c_str(), why.c_str());
         values_.clear();
     } else if (backup == ReadResult::Missing && main == ReadResult::Damaged) {
         log("prefs: no backup %s; starting empty", backupPath.c_str());
