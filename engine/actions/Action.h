@@ -12,12 +12,13 @@ class Action : public Ref {
 public:
     // Binds to the target and resets progress; called by the manager when the action starts.
     virtual void startWithTarget(Node* target);
-    // Called once when the action finishes or is stopped.
+    // Called once when the action finishes or is stopped; unbinds the target.
     virtual void stop();
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
 
+    // The node the action runs on; nullptr before the start and after the stop.
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
@@ -31,19 +32,24 @@ protected:
 // An action with a duration; update(t) receives progress t in [0, 1].
 class FiniteTimeAction : public Action {
 public:
+    // Slack on time comparisons: sums of float frame steps land a hair off exact
+    // boundaries, and 0.5 s must end on frame 30 at 1/60 s per frame.
+    static constexpr double kTimeTolerance = 1e-5;
+
     float duration() const { return duration_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override;
+    bool isDone() const override { return done_; }
     // Progress 0 at the start, 1 at the end.
     virtual void update(float t) = 0;
-    float elapsed() const { return elapsed_; }
+    // Seconds stepped since the start; may pass the duration by part of a frame.
+    double elapsed() const { return elapsed_; }
 
 protected:
-    explicit FiniteTimeAction(float duration) : duration_(duration) {}
+    explicit FiniteTimeAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     float duration_;
-    float elapsed_ = 0;
-    bool firstTick_ = true;
+    double elapsed_ = 0; // double so that 1/60 steps add up to whole durations
+    bool done_ = false;
 };
 
 } // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/actions/Animate.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Slack on frame boundaries, as a share of one frame's delay.
+constexpr double kFrameTolerance = 1e-4;
+} // namespace
+
+Animate* Animate::create(Animation* animation) {
+    if (!animation) {
+        log("Animate: no animation");
+        return nullptr;
+    }
+    auto* action = new Animate(animation);
+    action->autorelease();
+    return action;
+}
+
+void Animate::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    shown_ = -1;
+    auto* sprite = dynamic_cast<Sprite*>(target);
+    if (!sprite) {
+        log("Animate: the target is not a sprite; nothing to animate");
+    }
+    originalFrame_ = sprite ? sprite->spriteFrame() : nullptr;
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    const auto& frames = animation_->frames();
+    if (!sprite || frames.empty()) {
+        return;
+    }
+    const long total = static_cast<long>(frames.size()) * animation_->loops();
+    long index = static_cast<long>(std::floor(static_cast<double>(t) * total + kFrameTolerance));
+    index = std::clamp(index, 0L, total - 1);
+    if (index != shown_) {
+        shown_ = index;
+        sprite->setSpriteFrame(frames[static_cast<std::size_t>(index) % frames.size()].get());
+    }
+}
+
+void Animate::stop() {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (sprite && animation_->restoreOriginalFrame() && originalFrame_) {
+        sprite->setSpriteFrame(originalFrame_.get());
+    }
+    originalFrame_.reset();
+    FiniteTimeAction::stop();
+}
+
+} // namespace engine

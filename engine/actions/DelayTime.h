@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Does nothing for its duration; the pause between the steps of a sequence.
+class DelayTime : public FiniteTimeAction {
+public:
+    static DelayTime* create(float duration);
+    void update(float) override {}
+
+private:
+    explicit DelayTime(float duration) : FiniteTimeAction(duration) {}
+};
+
+} // namespace engine

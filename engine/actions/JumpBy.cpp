@@ -1,0 +1,21 @@
+#include "engine/actions/JumpBy.h"
+
+#include <cmath>
+
+namespace engine {
+
+JumpBy* JumpBy::create(float duration, const Vec2& offset, float height, int jumps) {
+    auto* action = new JumpBy(duration, offset, height, jumps);
+    action->autorelease();
+    return action;
+}
+
+Vec2 JumpBy::offsetAt(float t) const {
+    Vec2 line = MoveBy::offsetAt(t);
+    double phase = static_cast<double>(t) * jumps_;
+    double f = phase - std::floor(phase);
+    line.y += static_cast<float>(height_ * 4 * f * (1 - f));
+    return line;
+}
+
+} // namespace engine

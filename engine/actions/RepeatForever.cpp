@@ -1,0 +1,45 @@
+#include "engine/actions/RepeatForever.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    if (!action) {
+        log("RepeatForever: no action to repeat");
+        return nullptr;
+    }
+    auto* repeat = new RepeatForever(action);
+    repeat->autorelease();
+    return repeat;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    inner_->step(dt);
+    while (target_ && inner_->isDone()) {
+        const double over = inner_->elapsed() - inner_->duration();
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        // An instant action repeats once per frame, not endlessly within one.
+        if (inner_->duration() <= FiniteTimeAction::kTimeTolerance) {
+            return;
+        }
+        // Step the new round even by nothing, so it shows its start this frame; what is
+        // over by less than the slack is rounding noise.
+        inner_->step(over > FiniteTimeAction::kTimeTolerance ? static_cast<float>(over) : 0.0f);
+    }
+}
+
+void RepeatForever::stop() {
+    if (target_) {
+        inner_->stop();
+    }
+    Action::stop();
+}
+
+} // namespace engine

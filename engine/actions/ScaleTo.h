@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Changes the target's scale from its value at the start to the given one.
+class ScaleTo : public FiniteTimeAction {
+public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    ScaleTo(float duration, float scaleX, float scaleY)
+        : FiniteTimeAction(duration), endX_(scaleX), endY_(scaleY) {}
+    float endX_;
+    float endY_;
+    float startX_ = 1;
+    float startY_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
+    if (!texture) {
+        log("SpriteFrame: no texture");
+        return nullptr;
+    }
+    auto* frame = new SpriteFrame(texture, rect);
+    frame->autorelease();
+    return frame;
+}
+
+} // namespace engine

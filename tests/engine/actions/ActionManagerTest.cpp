@@ -1,0 +1,131 @@
+#include "ActionFixture.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+
+using namespace engine;
+
+namespace {
+
+// Tells when it is destroyed.
+class Probe : public Node {
+public:
+    static Probe* create(bool& destroyed) {
+        auto* probe = new Probe(destroyed);
+        probe->autorelease();
+        return probe;
+    }
+    ~Probe() override { destroyed_ = true; }
+
+private:
+    explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
+    bool& destroyed_;
+};
+
+} // namespace
+
+using ActionManagement = ActionFixture;
+
+TEST_F(ActionManagement, RemovingANodeStopsItsActionsAndItsPendingCallback) {
+    auto root = node();
+    auto star = node();
+    root->addChild(star.get());
+    bool called = false;
+    star->runAction(
+        Sequence::create(DelayTime::create(0.4f), CallFunc::create([&] { called = true; })));
+    star->runAction(MoveBy::create(1.0f, Vec2(0, 40)));
+    frames(10);
+    star->removeFromParent();
+    EXPECT_EQ(star->numberOfRunningActions(), 0u);
+    const Vec2 at = star->position();
+    frames(60);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(star->position(), at);
+}
+
+TEST_F(ActionManagement, RemovingWithoutCleanupKeepsTheActions) {
+    auto root = node();
+    auto n = node();
+    root->addChild(n.get());
+    bool called = false;
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { called = true; })));
+    n->removeFromParent(false);
+    n->onEnter(); // re-added elsewhere by the caller
+    frames(6);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(ActionManagement, ARemovedNodeIsFreedAfterTheFrameThatDroppedIt) {
+    bool destroyed = false;
+    auto root = node();
+    Probe* coin = Probe::create(destroyed);
+    coin->onEnter();
+    root->addChild(coin);
+    bool later = false;
+    // The coin removes itself, and the step after it in the same instant must not run.
+    coin->runAction(Sequence::create(DelayTime::create(0.4f),
+                                     CallFunc::create([coin] { coin->removeFromParent(); }),
+                                     CallFunc::create([&] { later = true; })));
+    AutoreleasePool::instance().drain(); // only the parent and the manager hold it now
+    frames(23);
+    EXPECT_FALSE(destroyed);
+    frame();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(later);
+}
+
+TEST_F(ActionManagement, CallbacksMayStartAndStopActionsWhileStepping) {
+    auto a = node();
+    auto b = node();
+    auto c = node();
+    Action* bMove = b->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    int cSteps = 0;
+    a->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                                      b->stopAction(bMove); // later in this frame's walk
+                                      c->runAction(RepeatForever::create(
+                                          CallFunc::create([&] { ++cSteps; })));
+                                      a->stopAllActions(); // the running sequence itself
+                                  })));
+    frames(30);
+    const Vec2 bAt = b->position();
+    EXPECT_NEAR(bAt.x, 30, 1e-3); // added first, b had this frame's step before the stop
+    EXPECT_EQ(cSteps, 0);         // added during the walk: waits for the next frame
+    frames(2);
+    EXPECT_EQ(b->position(), bAt);
+    EXPECT_EQ(cSteps, 2);
+    EXPECT_EQ(a->numberOfRunningActions(), 0u);
+    EXPECT_EQ(b->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionManagement, ActionsWaitWhileTheirNodeIsPausedOrOffStage) {
+    auto n = Node::create();
+    RefPtr<Node> keep(n);
+    n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(10);
+    EXPECT_EQ(n->position().x, 0); // not in the running scene yet
+    n->onEnter();
+    frames(15);
+    EXPECT_NEAR(n->position().x, 15, 1e-3);
+    n->pause();
+    frames(15);
+    EXPECT_NEAR(n->position().x, 15, 1e-3);
+    n->resume();
+    frames(15);
+    EXPECT_EQ(n->position().x, 30);
+}
+
+TEST_F(ActionManagement, AnActionRunsOnOneNodeAtATime) {
+    auto a = node();
+    auto b = node();
+    Action* move = a->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    b->runAction(move);
+    EXPECT_EQ(b->numberOfRunningActions(), 0u);
+    EXPECT_EQ(logs_.size(), 1u);
+    frames(30);
+    EXPECT_EQ(a->position().x, 10);
+    EXPECT_EQ(b->position().x, 0);
+}
