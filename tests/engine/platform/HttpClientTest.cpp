@@ -1,0 +1,259 @@
+#include "engine/platform/HttpClient.h"
+
+#include "engine/base/MainQueue.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::MainQueue;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a completion callback saw, copied out of the response.
+struct Completion {
+    long code = 0;
+    bool succeeded = false;
+    std::string body;
+    std::string error;
+    std::string tag;
+    unsigned requestRefs = 0;
+    std::thread::id thread;
+};
+
+// The local HTTPS server, started once for the whole suite.
+class HttpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new testsupport::TempDir();
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string script = BERRY_SOURCE_DIR "/tests/engine/platform/https_test_server.py";
+        char* argv[] = {const_cast<char*>("python3"), script.data(),
+                        const_cast<char*>(folder_->path().c_str()), nullptr};
+        int spawned = posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ASSERT_EQ(spawned, 0) << "cannot start python3";
+        std::FILE* lines = ::fdopen(out[0], "r");
+        ASSERT_EQ(std::fscanf(lines, "ready %d", &port_), 1) << "test server did not start";
+        std::fclose(lines);
+    }
+    static void TearDownTestSuite() {
+        if (server_ > 0) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+        delete folder_;
+    }
+
+    static std::string url(const std::string& path) {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    static std::string caFile() { return folder_->path() + "/ca.pem"; }
+
+    // Sends like the game does: the caller drops its reference right after sending.
+    static void send(HttpClient& client, const std::string& address,
+                     std::optional<Completion>& result, const std::string& tag = "t") {
+        auto* request = new HttpRequest();
+        request->setUrl(address);
+        request->setTag(tag);
+        request->setResponseCallback([&result](HttpClient*, HttpResponse* response) {
+            const auto& data = response->responseData();
+            result = Completion{response->responseCode(),
+                                response->isSucceed(),
+                                std::string(data.begin(), data.end()),
+                                response->errorBuffer(),
+                                response->request()->tag(),
+                                response->request()->referenceCount(),
+                                std::this_thread::get_id()};
+        });
+        client.send(request);
+        request->release();
+    }
+
+    // Runs the main queue until the completion arrives (or a generous bound passes).
+    static void waitFor(const std::optional<Completion>& result) {
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             !result && std::chrono::steady_clock::now() < end;) {
+            MainQueue::instance().runPending();
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    static std::optional<Completion> fetch(HttpClient& client, const std::string& address) {
+        std::optional<Completion> result;
+        send(client, address, result);
+        waitFor(result);
+        return result;
+    }
+
+    static testsupport::TempDir* folder_;
+    static pid_t server_;
+    static int port_;
+};
+
+testsupport::TempDir* HttpClientTest::folder_ = nullptr;
+pid_t HttpClientTest::server_ = 0;
+int HttpClientTest::port_ = 0;
+
+} // namespace
+
+TEST_F(HttpClientTest, DeliversBodyAndStatusForATrustedServer) {
+    HttpClient client;
+    client.setCaFile(caFile());
+    std::optional<Completion> result;
+    send(client, url("/ok"), result, "conf.json");
+    waitFor(result);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->succeeded) << result->error;
+    EXPECT_EQ(result->code, 200);
+    EXPECT_EQ(result->body, "hello berry");
+    EXPECT_EQ(result->error, "");
+    EXPECT_EQ(result->tag, "conf.json");
+    // The client's reference and the response's.
+    EXPECT_EQ(result->requestRefs, 2u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, FailedDownloadsSayWhy) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool trustTestCa;
+        long code;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"HTTP error keeps status and body", url("/missing"), true, 404, "404"},
+        {"chunked body over the cap", url("/chunked?n=5000"), true, 200, "larger than 4096"},
+        {"announced body over the cap", url("/sized?n=5000"), true, 200, "larger than 4096"},
+        {"plain http", "http://127.0.0.1:" + std::to_string(port_) + "/ok", true, 0, "http"},
+        {"redirect to plain http", url("/to-http"), true, 302, "http"},
+        {"certificate from an unknown CA", url("/ok"), false, 0, "certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        client.setMaxBodyBytes(4096);
+        if (c.trustTestCa) {
+            client.setCaFile(caFile());
+        }
+        std::optional<Completion> result = fetch(client, c.address);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->succeeded);
+        EXPECT_EQ(result->code, c.code);
+        EXPECT_NE(result->error.find(c.errorPart), std::string::npos) << result->error;
+    }
+    HttpClient client;
+    client.setCaFile(caFile());
+    EXPECT_EQ(fetch(client, url("/missing"))->body, "no such file");
+}
+
+TEST_F(HttpClientTest, BodyAtTheCapIsAccepted) {
+    HttpClient client;
+    client.setCaFile(caFile());
+    client.setMaxBodyBytes(200000);
+    std::optional<Completion> result = fetch(client, url("/chunked?n=200000"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->succeeded) << result->error;
+    EXPECT_EQ(result->body.size(), 200000u);
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
+    HttpClient client;
+    client.setCaFile(caFile());
+    client.setTimeout(300ms);
+    std::optional<Completion> result = fetch(client, url("/hang"));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->succeeded);
+    EXPECT_NE(result->error.find("timed out"), std::string::npos) << result->error;
+}
+
+TEST_F(HttpClientTest, CompletionRunsOnlyInsideTheMainQueueOnItsThread) {
+    HttpClient client;
+    client.setCaFile(caFile());
+    std::optional<Completion> result;
+    send(client, url("/ok"), result);
+    // Long enough for a local download to end; the completion must still be waiting.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(client.pendingCount(), 1u);
+    waitFor(result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->thread, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
+    HttpClient client;
+    client.setCaFile(caFile());
+    std::optional<Completion> first, second;
+    auto* request = new HttpRequest();
+    request->setUrl(url("/ok"));
+    request->setResponseCallback([&](HttpClient* self, HttpResponse* response) {
+        first.emplace();
+        first->code = response->responseCode();
+        send(*self, url("/missing"), second);
+    });
+    client.send(request);
+    request->release();
+    waitFor(second);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->code, 404);
+}
+
+TEST_F(HttpClientTest, RunningDownloadsNeitherBlockNorCrashTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    // A client destroyed mid-download: no completion afterwards, the queue stays safe.
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            bool called = false;
+            {
+                HttpClient client;
+                client.setCaFile(caFile());
+                auto* request = new HttpRequest();
+                request->setUrl(url("/hang"));
+                request->setResponseCallback(
+                    [&called](HttpClient*, HttpResponse*) { called = true; });
+                client.send(request);
+                request->release();
+                std::this_thread::sleep_for(200ms);
+            }
+            MainQueue::instance().runPending();
+            std::exit(called ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The process ends while the shared client still has a download running.
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            HttpClient::instance().setCaFile(caFile());
+            std::optional<Completion> result;
+            send(HttpClient::instance(), url("/hang"), result);
+            std::this_thread::sleep_for(200ms);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
