@@ -356,8 +356,10 @@ void Node::visit(Renderer& renderer, const Transform& parentTransform) {
     for (; it != children_.end() && (*it)->localZOrder_ < 0; ++it) {
         (*it)->visit(renderer, world);
     }
+    // A node without a size may draw anything (or nothing): it is never culled.
     const View* view = Director::instance().view();
-    if (!view || transformedBox(world, contentSize_).intersects(view->visibleRect())) {
+    const bool sized = contentSize_.width > 0 && contentSize_.height > 0;
+    if (!view || !sized || transformedBox(world, contentSize_).intersects(view->visibleRect())) {
         draw(renderer, world);
     }
     for (; it != children_.end(); ++it) {

@@ -1,0 +1,200 @@
+#include "CoreFixture.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Scheduler.h"
+
+using coretest::CoreTest;
+using coretest::Probe;
+using engine::Node;
+using engine::Scheduler;
+
+namespace {
+
+// A plain reference-counted object, as the analytics pump is.
+class Counter : public engine::Ref {
+public:
+    static Counter* create(bool* destroyed = nullptr) {
+        auto* counter = new Counter(destroyed);
+        counter->autorelease();
+        return counter;
+    }
+    int runs = 0;
+
+private:
+    explicit Counter(bool* destroyed) : destroyed_(destroyed) {}
+    ~Counter() override {
+        if (destroyed_) {
+            *destroyed_ = true;
+        }
+    }
+    bool* destroyed_;
+};
+
+// Runs a function from its update.
+class Hook : public Node {
+public:
+    static Hook* create(std::function<void()> onUpdate) {
+        auto* hook = new Hook(std::move(onUpdate));
+        hook->autorelease();
+        return hook;
+    }
+    void update(float) override { onUpdate_(); }
+
+private:
+    explicit Hook(std::function<void()> onUpdate) : onUpdate_(std::move(onUpdate)) {}
+    std::function<void()> onUpdate_;
+};
+
+} // namespace
+
+using SchedulerOrder = CoreTest;
+
+TEST_F(SchedulerOrder, UpdatesRunByPriorityThenSchedulingOrderThenKeyedCallbacks) {
+    Scheduler scheduler;
+    const std::pair<const char*, int> nodes[] = {{"late", 5}, {"a", 0}, {"early", -3}, {"b", 0}};
+    for (const auto& [name, priority] : nodes) {
+        scheduler.scheduleUpdate(Probe::create(&journal, name), priority, false);
+    }
+    Counter* owner = Counter::create();
+    scheduler.schedule([&](float) { journal.push_back("keyed"); }, owner, "k", 0, false);
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update early", "update a", "update b",
+                                                 "update late", "keyed"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerOrder, RescheduleWithAnotherPriorityMovesTheUpdate) {
+    Scheduler scheduler;
+    Probe* a = Probe::create(&journal, "a");
+    Probe* b = Probe::create(&journal, "b");
+    scheduler.scheduleUpdate(a, 0, false);
+    scheduler.scheduleUpdate(b, 0, false);
+    scheduler.scheduleUpdate(a, 0, false); // no change, no duplicate
+    scheduler.scheduleUpdate(a, 1, false);
+    scheduler.update(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update b", "update a"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerOrder, IntervalsPauseAndKeysPerTarget) {
+    Scheduler scheduler;
+    Counter* counter = Counter::create();
+    std::vector<float> passed;
+    scheduler.schedule([&](float dt) { passed.push_back(dt); }, counter, "half", 0.5f, false);
+    scheduler.schedule([&](float) { ++counter->runs; }, counter, "each", 0, false);
+    for (int i = 0; i < 60; ++i) {
+        scheduler.update(1.0f / 60);
+    }
+    ASSERT_EQ(passed.size(), 2u); // on frames 30 and 60, despite float sums
+    EXPECT_NEAR(passed[0], 0.5f, 1e-4);
+    EXPECT_EQ(counter->runs, 60);
+
+    scheduler.pauseTarget(counter);
+    EXPECT_TRUE(scheduler.isTargetPaused(counter));
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(counter->runs, 60);
+    scheduler.resumeTarget(counter);
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(counter->runs, 61);
+
+    // Same key again replaces; another key or another target adds.
+    scheduler.schedule([&](float) { counter->runs += 10; }, counter, "each", 0, false);
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(counter->runs, 71);
+    scheduler.unschedule("each", counter);
+    EXPECT_FALSE(scheduler.isScheduled("each", counter));
+    EXPECT_TRUE(scheduler.isScheduled("half", counter));
+    scheduler.unscheduleAllForTarget(counter);
+    EXPECT_FALSE(scheduler.isScheduled("half", counter));
+}
+
+using SchedulerSafety = CoreTest;
+
+TEST_F(SchedulerSafety, RetainsTargetsUntilUnscheduled) {
+    Scheduler scheduler;
+    bool destroyed = false;
+    Counter* counter = Counter::create(&destroyed);
+    scheduler.schedule([](float) {}, counter, "pump", 0, false);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_FALSE(destroyed);
+    scheduler.unschedule("pump", counter);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(SchedulerSafety, CallbacksRemovedDuringAFrameDoNotRunAgain) {
+    Scheduler scheduler;
+    Probe* victim = Probe::create(&journal, "victim");
+    Counter* counter = Counter::create();
+    Hook* killer = Hook::create([&] {
+        journal.push_back("killer");
+        scheduler.unscheduleUpdate(victim);
+        scheduler.unschedule("later", counter);
+    });
+    scheduler.scheduleUpdate(killer, -1, false);
+    scheduler.scheduleUpdate(victim, 0, false);
+    scheduler.schedule([&](float) { journal.push_back("later"); }, counter, "later", 0, false);
+    engine::AutoreleasePool::instance().drain(); // only the scheduler holds them now
+    scheduler.update(0);
+    // The victim was released once the frame's callbacks were done, not during them.
+    EXPECT_EQ(journal, (std::vector<std::string>{"killer", "gone victim"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerSafety, ACallbackMayUnscheduleOrReplaceItself) {
+    Scheduler scheduler;
+    Counter* counter = Counter::create();
+    int first = 0;
+    int second = 0;
+    scheduler.schedule(
+        [&](float) {
+            ++first;
+            // Replacing destroys the running callback's closure unless the scheduler defers it.
+            scheduler.schedule([&](float) { ++second; }, counter, "self", 0, false);
+        },
+        counter, "self", 0, false);
+    scheduler.update(0);
+    scheduler.update(0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    Hook* once = nullptr;
+    once = Hook::create([&] {
+        journal.push_back("once");
+        scheduler.unscheduleUpdate(once);
+    });
+    scheduler.scheduleUpdate(once, 0, false);
+    engine::AutoreleasePool::instance().drain();
+    scheduler.update(0);
+    scheduler.update(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"once"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerSafety, CallbacksAddedDuringAFrameStartInTheNext) {
+    Scheduler scheduler;
+    Probe* late = Probe::create(&journal, "late");
+    Hook* adder = Hook::create([&] { scheduler.scheduleUpdate(late, -5, false); });
+    scheduler.scheduleUpdate(adder, 0, false);
+    scheduler.update(0);
+    EXPECT_TRUE(journal.empty());
+    scheduler.update(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update late"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerSafety, ATargetWhoseDestructorUnschedulesIsDroppedCleanly) {
+    // Game objects unschedule themselves when destroyed; dropping the last reference from
+    // inside the scheduler must not trip over that.
+    struct SelfCleaning : Node {
+        explicit SelfCleaning(Scheduler* s) : scheduler(s) {}
+        ~SelfCleaning() override { scheduler->unscheduleAllForTarget(this); }
+        Scheduler* scheduler;
+    };
+    Scheduler scheduler;
+    auto* node = new SelfCleaning(&scheduler);
+    scheduler.scheduleUpdate(node, 0, false);
+    scheduler.schedule([](float) {}, node, "k", 0, false);
+    node->release();
+    scheduler.unscheduleAllForTarget(node);
+    EXPECT_FALSE(scheduler.isUpdateScheduled(node));
+}
