@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
@@ -54,8 +55,19 @@ void Node::addChild(Node* child) {
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ || child == this) {
-        return; // a node has one parent; adding it twice would corrupt both trees
+    if (!child) {
+        log("addChild: null node");
+        return;
+    }
+    // A node has one parent, and a tree has no loops: either would corrupt the walks.
+    bool ancestor = false;
+    for (const Node* n = this; n && !ancestor; n = n->parent_) {
+        ancestor = n == child;
+    }
+    if (child->parent_ || ancestor) {
+        log("addChild: refused node \"%s\": it already has a parent or contains this node",
+            child->name_.c_str());
+        return;
     }
     child->retain();
     child->parent_ = this;

@@ -7,6 +7,8 @@
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
 
+#include <algorithm>
+
 using coretest::CoreTest;
 using engine::Event;
 using engine::EventListenerKeyboard;
@@ -158,6 +160,21 @@ TEST_F(Events, ATouchDownTwiceIsCancelledBeforeItBeginsAgain) {
     dispatcher().dispatchTouch(TouchKind::Began, 1, Vec2(20, 20));
     EXPECT_EQ(journal,
               (std::vector<std::string>{"button began 1", "button cancelled 1", "button began 1"}));
+}
+
+TEST_F(Events, CancellingAllTouchesEndsEveryClaim) {
+    engine::Scene* scene = runScene();
+    touches("left", child(scene, 0), Rect(0, 0, 100, 100), true);
+    touches("jump", child(scene, 0), Rect(800, 0, 100, 100), true);
+    dispatcher().dispatchTouch(TouchKind::Began, 1, Vec2(50, 50));
+    dispatcher().dispatchTouch(TouchKind::Began, 2, Vec2(850, 50));
+    journal.clear();
+    dispatcher().cancelAllTouches();
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<std::string>{"jump cancelled 2", "left cancelled 1"}));
+    journal.clear();
+    dispatcher().dispatchTouch(TouchKind::Ended, 1, Vec2(50, 50));
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(Events, AClaimerRemovedMidTouchHearsNoMore) {

@@ -91,7 +91,9 @@ TEST_F(NodeTree, ANodeHasOneParent) {
     EXPECT_EQ(child->parent(), a);
     EXPECT_TRUE(b->children().empty());
     a->addChild(a);
+    child->addChild(a); // would make a loop
     EXPECT_EQ(a->children().size(), 1u);
+    EXPECT_TRUE(child->children().empty());
 }
 
 TEST_F(NodeTree, ChildrenArePlacedFromTheLowerLeftContentCorner) {
