@@ -86,7 +86,8 @@ void EventDispatcher::prune() {
     listeners_.erase(keep, listeners_.end());
     std::vector<Claim> droppedClaims;
     auto live = std::stable_partition(claims_.begin(), claims_.end(), [this](const Claim& c) {
-        return c.listener->registered_ && touches_.count(c.touchId) > 0;
+        auto down = touches_.find(c.touch->id());
+        return c.listener->registered_ && down != touches_.end() && down->second == c.touch.get();
     });
     std::move(live, claims_.end(), std::back_inserter(droppedClaims));
     claims_.erase(live, claims_.end());
@@ -214,7 +215,7 @@ void EventDispatcher::beginTouch(Touch* touch) {
         const EventListenerTouchOneByOne::BeganHandler began = touchListener->onTouchBegan;
         const bool claimed = began(touch, &event);
         if (claimed && listener->registered_) {
-            claims_.push_back({touchListener, touch->id()});
+            claims_.push_back({touchListener, touch});
             if (touchListener->isSwallowTouches()) {
                 break;
             }
@@ -232,7 +233,7 @@ void EventDispatcher::continueTouch(TouchKind kind, Touch* touch) {
     EventTouch event(kind, touch);
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     for (const Claim& claim : claims_) {
-        if (claim.touchId == touch->id()) {
+        if (claim.touch == touch) {
             claimers.push_back(claim.listener);
         }
     }

@@ -43,7 +43,7 @@ public:
 private:
     struct Claim {
         RefPtr<EventListenerTouchOneByOne> listener;
-        int touchId;
+        RefPtr<Touch> touch;
     };
 
     static bool canHear(const EventListener& listener);
