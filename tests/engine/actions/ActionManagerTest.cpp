@@ -78,6 +78,28 @@ TEST_F(ActionManagement, ARemovedNodeIsFreedAfterTheFrameThatDroppedIt) {
     EXPECT_FALSE(later);
 }
 
+TEST_F(ActionManagement, ACallbackThatRemovesItsNodeCancelsTheNodesOtherSequences) {
+    // A star completed twice during its sparkle: the first sparkle's end removes the star,
+    // so the second sparkle's end never comes.
+    auto panel = node();
+    auto grey = node();
+    panel->addChild(grey.get());
+    int ends = 0;
+    auto sparkle = [&] {
+        return Sequence::create(DelayTime::create(0.4f), CallFunc::create([&] {
+                                    ++ends;
+                                    grey->removeFromParent();
+                                }));
+    };
+    grey->runAction(sparkle());
+    frames(10);
+    grey->runAction(sparkle());
+    frames(60);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(grey->parent(), nullptr);
+    EXPECT_EQ(grey->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionManagement, CallbacksMayStartAndStopActionsWhileStepping) {
     auto a = node();
     auto b = node();
