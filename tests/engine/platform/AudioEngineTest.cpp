@@ -118,18 +118,22 @@ TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndNotPlayed) {
+    // The service reports a name once per process: fresh names keep repeated runs honest.
+    static int run = 0;
+    const std::string music = "sound/gone_music" + std::to_string(run) + ".mp3";
+    const std::string effect = "sound/gone_effect" + std::to_string(run++) + ".mp3";
     testsupport::LogCapture log;
     audio().playBackgroundMusic("sound/bg.mp3", true);
-    audio().playBackgroundMusic("sound/gone_music.mp3", true);
-    audio().playEffect("sound/gone_effect.mp3");
-    audio().playEffect("sound/gone_effect.mp3");
-    audio().playBackgroundMusic("sound/gone_music.mp3", false);
+    audio().playBackgroundMusic(music, true);
+    audio().playEffect(effect);
+    audio().playEffect(effect);
+    audio().playBackgroundMusic(music, false);
 
     ASSERT_EQ(recorder_->calls().size(), 1u);
     EXPECT_EQ(recorder_->musicState(), State::Playing);
     EXPECT_EQ(recorder_->musicFile(), "sound/bg.mp3");
-    const std::vector<std::string> expected{"audio: missing file sound/gone_music.mp3",
-                                            "audio: missing file sound/gone_effect.mp3"};
+    const std::vector<std::string> expected{"audio: missing file " + music,
+                                            "audio: missing file " + effect};
     EXPECT_EQ(log.lines, expected);
 }
 

@@ -166,7 +166,7 @@ constexpr int kSlots = 20;
 int lastReported(int readFd, int previous) {
     int step = 0;
     int last = previous;
-    while (::read(readFd, &step, sizeof step) == sizeof step) {
+    while (::read(readFd, &step, sizeof step) == static_cast<ssize_t>(sizeof step)) {
         last = step;
     }
     return last;
@@ -189,6 +189,12 @@ TEST_F(KeyValueStoreTest, KillingAWriterAtAnyMomentLosesNoReturnedWrite) {
             writeForever(fds[1]);
         }
         ::close(fds[1]);
+        // One step first, so every round moves on; then a kill at a random later moment.
+        int firstStep = 0;
+        ASSERT_EQ(::read(fds[0], &firstStep, sizeof firstStep),
+                  static_cast<ssize_t>(sizeof firstStep));
+        ASSERT_GT(firstStep, confirmed);
+        confirmed = firstStep;
         ::usleep(static_cast<useconds_t>(pauseMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -213,5 +219,4 @@ TEST_F(KeyValueStoreTest, KillingAWriterAtAnyMomentLosesNoReturnedWrite) {
         }
     }
     EXPECT_EQ(killedMidRun, 40);
-    EXPECT_GT(confirmed, 40) << "the writer should have made progress";
 }
