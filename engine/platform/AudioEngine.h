@@ -42,12 +42,14 @@ public:
     // Plays the named file as the music track; a missing file leaves the music as it is.
     void playBackgroundMusic(const std::string& file, bool loop);
     void stopBackgroundMusic();
+    // Pause keeps the position; resume continues from it.
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     // Clamped to 0..1.
     void setBackgroundMusicVolume(float volume);
     // Plays the named file as an effect at a volume clamped to 0..1.
     void playEffect(const std::string& file, float volume = 1.0f);
+    // Silences every effect still sounding; the music goes on.
     void stopAllEffects();
 
 private:

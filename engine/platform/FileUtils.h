@@ -18,6 +18,7 @@ public:
     // files); with none set, the current directory is the one root.
     void setAssetRoots(std::vector<std::string> roots);
     const std::vector<std::string>& assetRoots() const { return roots_; }
+    // Folders inside each root tried before the name as it stands (the game sets "res").
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 

@@ -20,6 +20,7 @@ namespace engine {
 // completion is delivered on the main thread through MainQueue. Only https:// addresses
 // (redirects included) with a verified certificate are fetched; a body over the size cap
 // and a download past its time-outs fail. Settings apply to requests sent after they change.
+// Used from the main thread only.
 class HttpClient {
 public:
     static HttpClient& instance();
@@ -50,6 +51,7 @@ private:
         RefPtr<HttpRequest> request;
         std::thread worker;
     };
+    // On the main thread: hands the response to the request's callback, then forgets the job.
     void finish(std::uint64_t id, HttpTransfer::Outcome outcome);
 
     std::string caFile_;

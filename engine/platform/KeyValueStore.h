@@ -15,9 +15,12 @@ class KeyValueStore {
 public:
     static KeyValueStore& instance();
 
+    // Readers return `absent` for a key never written; a value stored as another type is
+    // converted as Value converts it ("12abc" reads as int 12, true as "true").
     bool getBoolForKey(const std::string& key, bool absent = false);
     int getIntegerForKey(const std::string& key, int absent = 0);
     std::string getStringForKey(const std::string& key, const std::string& absent = "");
+    // Writers store the typed value and write the file before returning.
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
@@ -30,8 +33,10 @@ public:
 
 private:
     KeyValueStore() = default;
+    // Reads prefs.json, or its backup when it is missing or damaged, on first access.
     void ensureLoaded();
     void set(const std::string& key, Value value);
+    // Replaces prefs.json atomically; failures are logged and leave the old file.
     void write();
     std::map<std::string, Value> values_;
     bool loaded_ = false;
