@@ -37,9 +37,9 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
         why = "holds a NUL byte";
         return ReadResult::Damaged;
     }
+    // No encoding check: text values are stored byte for byte and must read back the same.
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
-        text->data(), text->size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
     if (document.HasParseError()) {
         why = "byte " + std::to_string(document.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(document.GetParseError());

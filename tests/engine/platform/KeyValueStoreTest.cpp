@@ -55,14 +55,14 @@ TEST_F(KeyValueStoreTest, ValuesSurviveAReloadAsOneFlatObjectOfTypedValues) {
     store().setIntegerForKey("reccord_level", 3);
     store().setIntegerForKey("game_count", -12);
     store().setStringForKey("level_star", "1|0|0|0|0|0|0|0|0|0|");
-    store().setStringForKey("odd \"text\"", std::string("tab\t nul\0 é", 12));
+    store().setStringForKey("odd \"text\"", std::string("tab\t nul\0 é \xff", 14));
     store().reload();
 
     EXPECT_TRUE(store().getBoolForKey("init_data"));
     EXPECT_EQ(store().getIntegerForKey("reccord_level"), 3);
     EXPECT_EQ(store().getIntegerForKey("game_count"), -12);
     EXPECT_EQ(store().getStringForKey("level_star"), "1|0|0|0|0|0|0|0|0|0|");
-    EXPECT_EQ(store().getStringForKey("odd \"text\""), std::string("tab\t nul\0 é", 12));
+    EXPECT_EQ(store().getStringForKey("odd \"text\""), std::string("tab\t nul\0 é \xff", 14));
 
     rapidjson::Document file;
     file.Parse(readFile(prefsPath()).c_str());
@@ -101,9 +101,12 @@ TEST_F(KeyValueStoreTest, KeepsThePreviousGoodCopyAsTheBackup) {
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsReportedAndTheBackupUsedAndKept) {
-    const std::string damages[] = {
-        "",      "{\"reccord_level\":3",          std::string("{\"reccord_level\":3}\0garbage", 26),
-        "[1,2]", "{\"level_star\":\"\xff\xfe\"}", "not json"};
+    const std::string damages[] = {"",
+                                   "{\"reccord_level\":3",
+                                   std::string("{\"reccord_level\":3}\0garbage", 26),
+                                   "[1,2]",
+                                   "not json",
+                                   "{\"a\":1} {\"b\":2}"};
     for (const std::string& damage : damages) {
         SCOPED_TRACE(damage);
         store().setIntegerForKey("reccord_level", 2);
