@@ -1,0 +1,52 @@
+#include "engine/ui/ImageView.h"
+
+#include "engine/scene/Sprite.h"
+
+#include <new>
+
+namespace engine::ui {
+
+ImageView* ImageView::create() {
+    auto* view = new (std::nothrow) ImageView();
+    if (view && view->init()) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+ImageView* ImageView::create(const std::string& name, TextureSource source) {
+    ImageView* view = create();
+    return view && view->loadTexture(name, source) ? view : nullptr;
+}
+
+bool ImageView::loadTexture(const std::string& name, TextureSource source) {
+    SpriteFrame* frame = ImageSlot::findFrame(name, source);
+    if (!frame) {
+        return false;
+    }
+    slot_.show(this, frame);
+    textureName_ = name;
+    if (!customSize_) {
+        Widget::setContentSize(frame->rect().size);
+    }
+    slot_.fit(contentSize());
+    return true;
+}
+
+void ImageView::setContentSize(const Size& size) {
+    customSize_ = true;
+    Widget::setContentSize(size);
+    slot_.fit(size);
+}
+
+void ImageView::useImageSize() {
+    customSize_ = false;
+    if (Sprite* sprite = slot_.sprite()) {
+        Widget::setContentSize(sprite->contentSize());
+        slot_.fit(contentSize());
+    }
+}
+
+} // namespace engine::ui

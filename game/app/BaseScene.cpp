@@ -1,0 +1,34 @@
+#include "game/app/BaseScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/ui/LayoutHelper.h"
+#include "engine/ui/LayoutReader.h"
+
+BaseScene::BaseScene()
+    : m_visibleSize(0, 0), m_winSize(0, 0), m_pRootNode(nullptr), m_pPanelMenu(nullptr) {}
+
+BaseScene::~BaseScene() = default;
+
+bool BaseScene::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    m_visibleSize = engine::Director::instance().visibleSize();
+    m_winSize = engine::Director::instance().winSize();
+    return true;
+}
+
+void BaseScene::initWithFile(const std::string& path) {
+    m_pRootNode = engine::ui::LayoutReader::createNodeWithFile(path);
+    if (!m_pRootNode) {
+        engine::log("BaseScene: layout %s could not be loaded", path.c_str());
+        return;
+    }
+    addChild(m_pRootNode);
+    m_pPanelMenu = m_pRootNode->getChildByName("Panel_Menu");
+    if (m_pPanelMenu) {
+        m_pPanelMenu->setContentSize(m_visibleSize);
+        engine::ui::LayoutHelper::applyRules(m_pPanelMenu);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <new>
+#include <string>
+
+// The base of every screen: a layer that records the view's sizes when it is created and
+// can hang a layout file under itself, fitting the layout's "Panel_Menu" to the visible area.
+//
+// A full screen has `static T* create()` (createScreen<T>() below) and a scene wrapper
+// (wrapInScene<T>()); an overlay is made with new, init()ed by its opener and added to the
+// opener at z-order 1, and closes with removeFromParent().
+class BaseScene : public engine::Layer {
+public:
+    // Stores the visible size and the window size of the view.
+    bool init() override;
+
+    // Loads the layout, adds its root under this layer and fits "Panel_Menu" to the visible
+    // size, re-placing the panel's children by their rules. A layout that cannot be loaded
+    // is logged and leaves m_pRootNode null.
+    void initWithFile(const std::string& path);
+
+    engine::Size m_visibleSize;
+    engine::Size m_winSize;
+    engine::Node* m_pRootNode;
+    engine::Node* m_pPanelMenu;
+
+protected:
+    BaseScene();
+    ~BaseScene() override;
+
+    // Allocates and initialises a screen; autoreleased on success, nullptr on failure.
+    template <typename T> static T* createScreen() {
+        T* screen = new (std::nothrow) T();
+        if (screen && screen->init()) {
+            screen->autorelease();
+            return screen;
+        }
+        delete screen;
+        return nullptr;
+    }
+    // A new scene holding a new screen as its only child (an empty scene if the screen fails).
+    template <typename T> static engine::Scene* wrapInScene() {
+        engine::Scene* scene = engine::Scene::create();
+        if (T* screen = T::create()) {
+            scene->addChild(screen);
+        }
+        return scene;
+    }
+};
