@@ -1,0 +1,336 @@
+#include "engine/tmx/TMXParser.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXPath.h"
+#include "engine/tmx/TMXProperties.h"
+#include "engine/tmx/TMXTileData.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Large enough for any level, small enough that a damaged size cannot exhaust memory.
+constexpr long kMaxCells = 1L << 24;
+
+int lineOf(const std::string& text, std::ptrdiff_t offset) {
+    const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+// Reads one map; every failure leaves a message in error_ and returns false.
+class MapReader {
+public:
+    MapReader(const TMXFileSource& files, std::string name, std::string baseFolder)
+        : files_(files), name_(std::move(name)), base_(std::move(baseFolder)) {}
+
+    bool read(const std::string& xml, TMXMapInfo& info);
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& where, const std::string& what) {
+        error_ = where + ": " + what;
+        return false;
+    }
+    bool load(pugi::xml_document& doc, const std::string& text, const std::string& where);
+    bool readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group, TMXMapInfo& info);
+    bool readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info);
+    bool readTileset(const pugi::xml_node& node, const std::string& folder,
+                     const std::string& where, TMXTilesetInfo& tileset);
+    bool readTilesetImage(const pugi::xml_node& node, const std::string& folder,
+                          const std::string& where, TMXTilesetInfo& tileset);
+    bool readLayer(const pugi::xml_node& node, const TMXLayerInfo& group, TMXMapInfo& info);
+    bool readLayerData(const pugi::xml_node& data, TMXLayerInfo& layer);
+    bool checkGids(const TMXMapInfo& info);
+
+    const TMXFileSource& files_;
+    std::string name_;
+    std::string base_;
+    std::string error_;
+};
+
+bool MapReader::load(pugi::xml_document& doc, const std::string& text, const std::string& where) {
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        return fail(where, std::string("not valid XML (") + parsed.description() + " at line " +
+                               std::to_string(lineOf(text, parsed.offset)) + ")");
+    }
+    return true;
+}
+
+bool MapReader::read(const std::string& xml, TMXMapInfo& info) {
+    pugi::xml_document doc;
+    if (!load(doc, xml, name_)) {
+        return false;
+    }
+    const pugi::xml_node map = doc.child("map");
+    if (!map) {
+        return fail(name_, "no <map> element");
+    }
+    const std::string orientation = map.attribute("orientation").as_string("orthogonal");
+    if (orientation != "orthogonal") {
+        return fail(name_,
+                    "orientation \"" + orientation + "\" is not supported (orthogonal only)");
+    }
+    if (map.attribute("infinite").as_int(0) != 0) {
+        return fail(name_, "infinite maps are not supported");
+    }
+    info.source = name_;
+    info.width = map.attribute("width").as_int(0);
+    info.height = map.attribute("height").as_int(0);
+    info.tileSize =
+        Size(map.attribute("tilewidth").as_float(0), map.attribute("tileheight").as_float(0));
+    if (info.width <= 0 || info.height <= 0 ||
+        static_cast<long>(info.width) * info.height > kMaxCells) {
+        return fail(name_, "map size " + std::to_string(info.width) + " x " +
+                               std::to_string(info.height) + " is not usable");
+    }
+    if (info.tileSize.width <= 0 || info.tileSize.height <= 0) {
+        return fail(name_, "map has no tile size");
+    }
+    std::string why;
+    if (!readProperties(map.child("properties"), info.properties, why)) {
+        return fail(name_, "map " + why);
+    }
+    if (!readChildren(map, TMXLayerInfo(), info)) {
+        return false;
+    }
+    std::stable_sort(
+        info.tilesets.begin(), info.tilesets.end(),
+        [](const TMXTilesetInfo& a, const TMXTilesetInfo& b) { return a.firstGid < b.firstGid; });
+    return checkGids(info);
+}
+
+// Layers inside groups are flattened in drawing order; a group's visibility, opacity and
+// offset carry over to its layers.
+bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group,
+                             TMXMapInfo& info) {
+    for (pugi::xml_node child : parent.children()) {
+        const std::string kind = child.name();
+        bool ok = true;
+        if (kind == "tileset") {
+            ok = readTilesetRef(child, info);
+        } else if (kind == "layer") {
+            ok = readLayer(child, group, info);
+        } else if (kind == "group") {
+            TMXLayerInfo inner = group;
+            inner.visible = group.visible && child.attribute("visible").as_int(1) != 0;
+            inner.opacity = group.opacity * child.attribute("opacity").as_float(1);
+            inner.offset += Vec2(child.attribute("offsetx").as_float(0),
+                                 child.attribute("offsety").as_float(0));
+            ok = readChildren(child, inner, info);
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MapReader::readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info) {
+    TMXTilesetInfo tileset;
+    const long long firstGid = node.attribute("firstgid").as_llong(0);
+    if (firstGid < 1 || firstGid >= static_cast<long long>(kTMXFlippedDiagonally >> 1)) {
+        return fail(name_, "a tileset has no valid firstgid");
+    }
+    tileset.firstGid = static_cast<std::uint32_t>(firstGid);
+    const std::string source = node.attribute("source").value();
+    if (source.empty()) {
+        if (!readTileset(node, base_, name_, tileset)) {
+            return false;
+        }
+    } else {
+        const std::string path = tmxJoinPath(base_, source);
+        const std::string where = path + " (tileset of " + name_ + ")";
+        const std::optional<std::string> text = files_.read(path);
+        if (!text) {
+            return fail(name_, "tileset file \"" + path + "\" not found");
+        }
+        pugi::xml_document doc;
+        if (!load(doc, *text, where)) {
+            return false;
+        }
+        const pugi::xml_node root = doc.child("tileset");
+        if (!root) {
+            return fail(where, "no <tileset> element");
+        }
+        if (!readTileset(root, tmxFolderOf(path), where, tileset)) {
+            return false;
+        }
+    }
+    info.tilesets.push_back(std::move(tileset));
+    return true;
+}
+
+bool MapReader::readTileset(const pugi::xml_node& node, const std::string& folder,
+                            const std::string& where, TMXTilesetInfo& tileset) {
+    tileset.name = node.attribute("name").value();
+    tileset.tileSize =
+        Size(node.attribute("tilewidth").as_float(0), node.attribute("tileheight").as_float(0));
+    if (tileset.tileSize.width <= 0 || tileset.tileSize.height <= 0) {
+        return fail(where, "tileset \"" + tileset.name + "\" has no tile size");
+    }
+    tileset.spacing = node.attribute("spacing").as_int(0);
+    tileset.margin = node.attribute("margin").as_int(0);
+    const pugi::xml_node offset = node.child("tileoffset");
+    tileset.tileOffset = Vec2(offset.attribute("x").as_float(0), offset.attribute("y").as_float(0));
+    if (!readTilesetImage(node, folder, where, tileset)) {
+        return false;
+    }
+    for (pugi::xml_node tile : node.children("tile")) {
+        const long long id = tile.attribute("id").as_llong(-1);
+        if (id < 0 || id >= static_cast<long long>(tileset.tileCount)) {
+            return fail(where, "tileset \"" + tileset.name + "\": tile id " +
+                                   std::string(tile.attribute("id").value()) + " is outside its " +
+                                   std::to_string(tileset.tileCount) + " tiles");
+        }
+        ValueMap properties;
+        std::string why;
+        if (!readProperties(tile.child("properties"), properties, why)) {
+            return fail(where, "tile " + std::to_string(id) + " " + why);
+        }
+        if (!properties.empty()) {
+            tileset.tileProperties[static_cast<std::uint32_t>(id)] = std::move(properties);
+        }
+    }
+    return true;
+}
+
+bool MapReader::readTilesetImage(const pugi::xml_node& node, const std::string& folder,
+                                 const std::string& where, TMXTilesetInfo& tileset) {
+    const pugi::xml_node image = node.child("image");
+    const std::string source = image.attribute("source").value();
+    if (source.empty()) {
+        return fail(where, "tileset \"" + tileset.name +
+                               "\" has no image (collections of images are not supported)");
+    }
+    tileset.imagePath = tmxJoinPath(folder, source);
+    if (!files_.exists(tileset.imagePath)) {
+        return fail(where, "tileset \"" + tileset.name + "\": image \"" + tileset.imagePath +
+                               "\" not found");
+    }
+    tileset.imageSize =
+        Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
+    const float stepX = tileset.tileSize.width + tileset.spacing;
+    const float stepY = tileset.tileSize.height + tileset.spacing;
+    const float usableW = tileset.imageSize.width - 2 * tileset.margin + tileset.spacing;
+    const float usableH = tileset.imageSize.height - 2 * tileset.margin + tileset.spacing;
+    tileset.columns = node.attribute("columns").as_int(static_cast<int>(usableW / stepX));
+    const long long rows = static_cast<long long>(usableH / stepY);
+    const long long count = node.attribute("tilecount").as_llong(tileset.columns * rows);
+    if (tileset.columns <= 0 || count <= 0 || count > kMaxCells) {
+        return fail(where, "tileset \"" + tileset.name + "\" has no usable tile grid");
+    }
+    tileset.tileCount = static_cast<std::uint32_t>(count);
+    return true;
+}
+
+bool MapReader::readLayer(const pugi::xml_node& node, const TMXLayerInfo& group, TMXMapInfo& info) {
+    TMXLayerInfo layer;
+    layer.name = node.attribute("name").value();
+    layer.width = node.attribute("width").as_int(info.width);
+    layer.height = node.attribute("height").as_int(info.height);
+    layer.visible = group.visible && node.attribute("visible").as_int(1) != 0;
+    layer.opacity = group.opacity * node.attribute("opacity").as_float(1);
+    layer.offset = group.offset + Vec2(node.attribute("offsetx").as_float(0),
+                                       node.attribute("offsety").as_float(0));
+    if (layer.width <= 0 || layer.height <= 0 ||
+        static_cast<long>(layer.width) * layer.height > kMaxCells) {
+        return fail(name_, "layer \"" + layer.name + "\" has no usable size");
+    }
+    std::string why;
+    if (!readProperties(node.child("properties"), layer.properties, why)) {
+        return fail(name_, "layer \"" + layer.name + "\" " + why);
+    }
+    if (!readLayerData(node.child("data"), layer)) {
+        return false;
+    }
+    info.layers.push_back(std::move(layer));
+    return true;
+}
+
+bool MapReader::readLayerData(const pugi::xml_node& data, TMXLayerInfo& layer) {
+    const std::string where = "layer \"" + layer.name + "\"";
+    if (!data) {
+        return fail(name_, where + " has no data");
+    }
+    if (data.child("chunk")) {
+        return fail(name_, where + " is stored in chunks (infinite maps are not supported)");
+    }
+    const auto count =
+        static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+    const std::string encoding = data.attribute("encoding").value();
+    if (encoding.empty()) {
+        // The old XML form: one <tile gid="..."/> per cell.
+        for (pugi::xml_node tile : data.children("tile")) {
+            layer.gids.push_back(tile.attribute("gid").as_uint(0));
+        }
+        if (layer.gids.size() != count) {
+            return fail(name_, where + " holds " + std::to_string(layer.gids.size()) +
+                                   " tiles, expected " + std::to_string(count));
+        }
+        return true;
+    }
+    std::string why;
+    if (!decodeTileData(data.text().get(), encoding, data.attribute("compression").value(), count,
+                        layer.gids, why)) {
+        return fail(name_, where + ": " + why);
+    }
+    return true;
+}
+
+bool MapReader::checkGids(const TMXMapInfo& info) {
+    for (const TMXLayerInfo& layer : info.layers) {
+        for (std::size_t i = 0; i < layer.gids.size(); ++i) {
+            const std::uint32_t gid = layer.gids[i] & ~kTMXFlagsMask;
+            if (gid != 0 && !info.tilesetForGid(gid)) {
+                const auto width = static_cast<std::size_t>(layer.width);
+                return fail(name_, "layer \"" + layer.name + "\" cell (" +
+                                       std::to_string(i % width) + ", " +
+                                       std::to_string(i / width) + "): tile id " +
+                                       std::to_string(gid) + " is in no tileset");
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TMXFileSource TMXFileSource::fileUtils() {
+    return {[](const std::string& path) { return FileUtils::instance().getStringFromFile(path); },
+            [](const std::string& path) { return FileUtils::instance().isFileExist(path); }};
+}
+
+TMXParser::TMXParser(TMXFileSource files) : files_(std::move(files)) {}
+
+TMXLoadResult TMXParser::parseFile(const std::string& file) const {
+    const std::optional<std::string> text = files_.read(file);
+    if (!text) {
+        TMXLoadResult result;
+        result.error = file + ": map file not found";
+        log("TMX: %s", result.error.c_str());
+        return result;
+    }
+    return parseString(*text, tmxFolderOf(file), file);
+}
+
+TMXLoadResult TMXParser::parseString(const std::string& xml, const std::string& baseFolder,
+                                     const std::string& name) const {
+    TMXLoadResult result;
+    MapReader reader(files_, name, baseFolder);
+    TMXMapInfo info;
+    if (reader.read(xml, info)) {
+        result.map = std::move(info);
+    } else {
+        result.error = reader.error();
+        log("TMX: %s", result.error.c_str());
+    }
+    return result;
+}
+
+} // namespace engine
