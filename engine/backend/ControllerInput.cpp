@@ -1,0 +1,130 @@
+#include "engine/backend/ControllerInput.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+ControllerInput::~ControllerInput() {
+    for (auto& [id, pad] : pads_) {
+        if (pad.controller) {
+            SDL_GameControllerClose(pad.controller);
+        }
+    }
+}
+
+bool ControllerInput::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        added(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        removed(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        axis(event.caxis.which, event.caxis.axis, event.caxis.value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyCode ControllerInput::buttonCode(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::A;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::D;
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::W;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::Escape;
+    default:
+        return KeyCode::None;
+    }
+}
+
+void ControllerInput::added(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        log("Input: cannot open game controller %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    Pad& pad = pads_[id];
+    if (pad.controller) {
+        SDL_GameControllerClose(controller); // already open: SDL reports some pads twice
+        return;
+    }
+    pad.controller = controller;
+    log("Input: game controller \"%s\" connected", SDL_GameControllerName(controller));
+}
+
+void ControllerInput::removed(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) {
+        return;
+    }
+    letGo(it->second);
+    if (it->second.controller) {
+        SDL_GameControllerClose(it->second.controller);
+    }
+    pads_.erase(it);
+}
+
+void ControllerInput::button(SDL_JoystickID id, Uint8 button, bool pressed) {
+    const KeyCode code = buttonCode(button);
+    if (code == KeyCode::None) {
+        return;
+    }
+    Pad& pad = pads_[id];
+    // Each button counts once, however often SDL repeats it.
+    if (pressed && pad.buttons.insert(button).second) {
+        keys_.press(code);
+    } else if (!pressed && pad.buttons.erase(button)) {
+        keys_.release(code);
+    }
+}
+
+void ControllerInput::axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX) {
+        return;
+    }
+    const KeyCode direction = value < -kDeadZone  ? KeyCode::A
+                              : value > kDeadZone ? KeyCode::D
+                                                  : KeyCode::None;
+    Pad& pad = pads_[id];
+    if (direction == pad.stick) {
+        return;
+    }
+    if (pad.stick != KeyCode::None) {
+        keys_.release(pad.stick);
+    }
+    pad.stick = direction;
+    if (direction != KeyCode::None) {
+        keys_.press(direction);
+    }
+}
+
+void ControllerInput::letGo(Pad& pad) {
+    for (Uint8 button : pad.buttons) {
+        keys_.release(buttonCode(button));
+    }
+    pad.buttons.clear();
+    if (pad.stick != KeyCode::None) {
+        keys_.release(pad.stick);
+        pad.stick = KeyCode::None;
+    }
+}
+
+void ControllerInput::releaseAll() {
+    for (auto& [id, pad] : pads_) {
+        letGo(pad);
+    }
+}
+
+} // namespace engine

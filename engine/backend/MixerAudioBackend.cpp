@@ -1,0 +1,116 @@
+#include "engine/backend/MixerAudioBackend.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("Audio: no sound device (%s); running silent", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("Audio: no sound device (%s); running silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kEffectChannels);
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    stopMusic();
+    for (auto& [path, chunk] : effects_) {
+        if (chunk) {
+            Mix_FreeChunk(chunk);
+        }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    stopMusic();
+    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!music_) {
+        log("Audio: cannot play music \"%s\": %s", fullPath.c_str(), Mix_GetError());
+        return;
+    }
+    // -1 repeats for ever; 1 plays the track once.
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        log("Audio: cannot play music \"%s\": %s", fullPath.c_str(), Mix_GetError());
+    }
+}
+
+void MixerAudioBackend::stopMusic() {
+    if (!music_) {
+        return;
+    }
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void MixerAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+
+void MixerAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+
+void MixerAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
+
+Mix_Chunk* MixerAudioBackend::effect(const std::string& fullPath) {
+    auto it = effects_.find(fullPath);
+    if (it != effects_.end()) {
+        return it->second;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    if (!chunk) {
+        log("Audio: cannot play effect \"%s\": %s", fullPath.c_str(), Mix_GetError());
+    }
+    // A file that failed is remembered too, so the log says it once.
+    effects_.emplace(fullPath, chunk);
+    return chunk;
+}
+
+void MixerAudioBackend::playEffect(const std::string& fullPath, float volume) {
+    Mix_Chunk* chunk = effect(fullPath);
+    if (!chunk) {
+        return;
+    }
+    // The volume is set before the channel starts. With every channel busy the effect is
+    // dropped, as a phone's sound pool does.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        return;
+    }
+    Mix_Volume(channel, mixerVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void MixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/platform/AudioEngine.h"
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Sound through SDL2_mixer: one music stream and a pool of effect channels, so effects
+// overlap each other and the music. Decoded effects are kept for the next time.
+class MixerAudioBackend : public AudioBackend {
+public:
+    // Opens the sound device; nullptr, after one log line, when there is none (the game then
+    // runs silent).
+    static std::unique_ptr<MixerAudioBackend> open();
+    ~MixerAudioBackend() override;
+
+    void playMusic(const std::string& fullPath, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    void playEffect(const std::string& fullPath, float volume) override;
+    void stopAllEffects() override;
+
+    static constexpr int kEffectChannels = 16;
+
+private:
+    MixerAudioBackend() = default;
+    Mix_Chunk* effect(const std::string& fullPath);
+
+    Mix_Music* music_ = nullptr;
+    std::map<std::string, Mix_Chunk*> effects_;
+};
+
+} // namespace engine

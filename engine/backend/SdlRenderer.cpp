@@ -1,0 +1,194 @@
+#include "engine/backend/SdlRenderer.h"
+
+#include "engine/backend/SdlTexture.h"
+#include "engine/base/Log.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+int roundPixel(float value) {
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+SDL_Rect roundRect(const Rect& rect) {
+    const int x0 = roundPixel(rect.minX());
+    const int y0 = roundPixel(rect.minY());
+    return {x0, y0, roundPixel(rect.maxX()) - x0, roundPixel(rect.maxY()) - y0};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), scaled_(renderer) {
+    IMG_Init(IMG_INIT_PNG);
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures that outlive the renderer (still held by a cache) stop drawing.
+    for (SdlTexture* texture : textures_) {
+        texture->detach();
+    }
+    scaled_.clear();
+    SDL_DestroyRenderer(renderer_);
+    if (target_) {
+        SDL_FreeSurface(target_);
+    }
+}
+
+Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
+    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+    if (!decoded) {
+        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        log("Renderer: cannot convert image \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return makeTexture(rgba, fullPath);
+}
+
+Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,
+                                 const std::string& utf8Text) {
+    TTF_Font* font = fonts_.get(fontPath, roundPixel(fontSize));
+    if (!font) {
+        return nullptr;
+    }
+    SDL_Surface* rendered = nullptr;
+    if (utf8Text.empty()) {
+        rendered =
+            SDL_CreateRGBSurfaceWithFormat(0, 1, TTF_FontHeight(font), 32, SDL_PIXELFORMAT_RGBA32);
+        if (rendered) {
+            SDL_FillRect(rendered, nullptr, 0);
+        }
+    } else {
+        // Wrap length 0: lines break at newlines only.
+        rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8Text.c_str(), {255, 255, 255, 255}, 0);
+    }
+    if (!rendered) {
+        log("Renderer: cannot render text with \"%s\": %s", fontPath.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) {
+        log("Renderer: cannot convert text: %s", SDL_GetError());
+        return nullptr;
+    }
+    return makeTexture(rgba, fontPath);
+}
+
+Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+    if (!texture) {
+        log("Renderer: cannot make a texture of \"%s\": %s", what.c_str(), SDL_GetError());
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    auto* made = new SdlTexture(this, rgba, texture);
+    textures_.insert(made);
+    made->autorelease();
+    return made;
+}
+
+void SdlRenderer::forgetTexture(SdlTexture* texture) {
+    textures_.erase(texture);
+    scaled_.forget(texture);
+}
+
+void SdlRenderer::setViewMapping(float scale, float offsetX, float offsetY) {
+    scale_ = scale;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    drawCount_ = 0;
+}
+
+SDL_Rect SdlRenderer::toPixels(const Rect& design) const {
+    // y up in design space, y down in pixels.
+    const float left = design.minX() * scale_ + offsetX_;
+    const float right = design.maxX() * scale_ + offsetX_;
+    const float top = static_cast<float>(outputH_) - (design.maxY() * scale_ + offsetY_);
+    const float bottom = static_cast<float>(outputH_) - (design.minY() * scale_ + offsetY_);
+    const int x0 = roundPixel(left);
+    const int y0 = roundPixel(top);
+    return {x0, y0, roundPixel(right) - x0, roundPixel(bottom) - y0};
+}
+
+void SdlRenderer::draw(const DrawQuad& quad) {
+    auto* texture = static_cast<SdlTexture*>(quad.texture);
+    if (!texture) {
+        return;
+    }
+    if (texture->owner() != this) {
+        if (!reportedForeignTexture_) {
+            log("Renderer: a texture of another renderer was drawn; skipped");
+            reportedForeignTexture_ = true;
+        }
+        return;
+    }
+    const SDL_Rect whole{0, 0, texture->width(), texture->height()};
+    const SDL_Rect wanted = roundRect(quad.source);
+    SDL_Rect source;
+    const SDL_Rect dest = toPixels(quad.destination);
+    const SDL_Rect output{0, 0, outputW_, outputH_};
+    if (!SDL_IntersectRect(&wanted, &whole, &source) || !SDL_HasIntersection(&dest, &output)) {
+        return;
+    }
+    SDL_Texture* drawn = texture->sdlTexture();
+    const SDL_Rect* from = &source;
+    if (source.w != dest.w || source.h != dest.h || quad.flipX || quad.flipY) {
+        drawn = scaled_.get(*texture, source, dest.w, dest.h, quad.flipX, quad.flipY);
+        from = nullptr;
+    }
+    if (!drawn) {
+        return;
+    }
+    const bool opaque = quad.opacity == 255 && texture->isOpaque(source);
+    SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(drawn, quad.opacity);
+    SDL_RenderCopy(renderer_, drawn, from, &dest);
+    ++drawCount_;
+}
+
+void SdlRenderer::fillRect(const Rect& designRect, Color4B color) {
+    const SDL_Rect dest = toPixels(designRect);
+    if (dest.w <= 0 || dest.h <= 0) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &dest);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderPresent(renderer_);
+    scaled_.endFrame();
+    lastDrawCount_ = drawCount_;
+    ++framesDrawn_;
+}
+
+} // namespace engine

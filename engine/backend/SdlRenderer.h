@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/backend/FontCache.h"
+#include "engine/backend/ScaledTextureCache.h"
+#include "engine/core/Renderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+namespace engine {
+
+class SdlTexture;
+
+// The engine's Renderer on an SDL_Renderer: images through SDL2_image, text through
+// SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque are
+// copied without blending; a rectangle drawn at another size than its own, or mirrored, is
+// drawn from a resampled copy made once (see ScaledTextureCache). Destination edges are
+// rounded to whole pixels, so tiles that share an edge meet without a seam.
+// Textures handed out are autoreleased; the caller retains what it keeps.
+class SdlRenderer : public Renderer {
+public:
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Texture* loadTexture(const std::string& fullPath) override;
+    // Empty text gives a one-pixel-wide transparent texture of the font's line height.
+    Texture* renderText(const std::string& fontPath, float fontSize,
+                        const std::string& utf8Text) override;
+
+    void setViewMapping(float scale, float offsetX, float offsetY) override;
+    Size outputSize() const override;
+
+    void beginFrame(Color4B clear) override;
+    void draw(const DrawQuad& quad) override;
+    void fillRect(const Rect& designRect, Color4B color) override;
+    void endFrame() override;
+
+    // Quads that reached the output in the last finished frame (off-screen ones excluded).
+    std::size_t drawCount() const { return lastDrawCount_; }
+    // Frames finished so far.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    const ScaledTextureCache& scaledCopies() const { return scaled_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // Called by a texture of this renderer as it is destroyed.
+    void forgetTexture(SdlTexture* texture);
+
+protected:
+    // Takes ownership of the renderer and, when given, of the surface it draws into
+    // (freed after the renderer).
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+
+private:
+    // Output pixels of a design rectangle, edges rounded.
+    SDL_Rect toPixels(const Rect& design) const;
+    // Wraps an RGBA32 surface (ownership taken) in a texture of this renderer.
+    Texture* makeTexture(SDL_Surface* rgba, const std::string& what);
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    FontCache fonts_;
+    ScaledTextureCache scaled_;
+    std::unordered_set<SdlTexture*> textures_;
+    float scale_ = 1;
+    float offsetX_ = 0;
+    float offsetY_ = 0;
+    int outputW_ = 0;
+    int outputH_ = 0;
+    std::size_t drawCount_ = 0;
+    std::size_t lastDrawCount_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    bool reportedForeignTexture_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/backend/SdlRenderer.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Draws into an RGBA32 surface in memory with SDL's software renderer: no display needed.
+// Used for headless frames, screenshots and the pixel tests.
+class SoftwareRenderer : public SdlRenderer {
+public:
+    // nullptr (after a log line) when the surface or the renderer cannot be made.
+    static std::unique_ptr<SoftwareRenderer> create(int width, int height);
+
+    // The pixels of the last finished frame.
+    SDL_Surface* surface() const { return surface_; }
+    // Writes the last finished frame as a PNG; false (after a log line) when it cannot.
+    [[nodiscard]] bool savePng(const std::string& path) const;
+
+private:
+    SoftwareRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+        : SdlRenderer(renderer, surface), surface_(surface) {}
+    SDL_Surface* surface_;
+};
+
+} // namespace engine

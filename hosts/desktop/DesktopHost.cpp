@@ -1,0 +1,84 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/RoutingJniBackend.h"
+#include "game/BuildSettings.h"
+#include "game/app/NativeEntry.h"
+#include "hosts/desktop/HeadlessRunner.h"
+#include "hosts/desktop/HostActivity.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+// Drops what holds textures and sound before the renderer and SDL go away.
+void shutDown() {
+    engine::Director::instance().reset();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::AudioEngine::instance().setBackend(nullptr);
+}
+
+} // namespace
+
+int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& assetRoots) {
+    std::string error;
+    const Options options = Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "berry-run: %s (see berry-run --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Options::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.headless) {
+        // No display and no sound card are ever touched, whatever the environment says.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setAssetRoots(assetRoots);
+    if (!options.dataDir.empty()) {
+        files.setWritablePath(options.dataDir);
+    }
+
+    HostActivity host;
+    auto routes = std::make_unique<engine::RoutingJniBackend>();
+    host.attach(*routes, BuildSettings::kHostClass);
+    engine::JniHelper::instance().setBackend(std::move(routes));
+
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "berry-run: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    berry_native_init(nullptr, nullptr);
+    engine::Application::instance()->initGLContextAttrs();
+
+    int code = 0;
+    if (options.headless) {
+        HeadlessRunner runner(options, host);
+        code = runner.run();
+        shutDown();
+    } else {
+        WindowRunner runner(options, host);
+        code = runner.run();
+        shutDown();
+    }
+    engine::JniHelper::instance().setBackend(nullptr);
+    SDL_Quit();
+    return code;
+}
+
+} // namespace desktop

@@ -1,0 +1,107 @@
+#include "hosts/desktop/HeadlessRunner.h"
+
+#include "engine/backend/SoftwareRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/RecordingAudioBackend.h"
+#include "hosts/desktop/OverlayRenderer.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace desktop {
+
+int HeadlessRunner::run() {
+    auto surface = engine::SoftwareRenderer::create(kWidth, kHeight);
+    if (!surface) {
+        return 1;
+    }
+    if (!options_.screenshotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options_.screenshotDir, error);
+        if (error) {
+            std::fprintf(stderr, "berry-run: cannot make \"%s\": %s\n",
+                         options_.screenshotDir.c_str(), error.message().c_str());
+            return 1;
+        }
+    }
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    OverlayRenderer overlay(*surface, host_);
+    engine::Director& director = engine::Director::instance();
+    director.setView(engine::View::create("Berry Run", engine::Size(kWidth, kHeight)));
+    director.setRenderer(&overlay);
+    director.setRenderEveryFrame(false);
+    engine::Application::instance()->applicationDidFinishLaunching();
+    const bool pictures = loop(*surface, overlay);
+    return pictures ? 0 : 1;
+}
+
+bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& overlay) {
+    engine::Director& director = engine::Director::instance();
+    const std::uint64_t frames = options_.frames.value_or(Options::kDefaultMaxFrames);
+    const auto start = std::chrono::steady_clock::now();
+    bool pictures = true;
+    bool screenshotWritten = false;
+    std::uint64_t drawnBefore = surface.framesDrawn();
+    for (std::uint64_t frame = 0; frame < frames && !director.hasEnded(); ++frame) {
+        for (FrameHook* hook : hooks_) {
+            hook->beforeFrame(frame);
+        }
+        const bool every = wantsEvery(frame);
+        const bool last = frame + 1 == frames && !options_.screenshot.empty();
+        drawnBefore = surface.framesDrawn();
+        if (director.isAnimating()) {
+            if (every || last) {
+                director.setNextFrameRendered();
+            }
+            director.mainLoop(1.0f / 60);
+        }
+        host_.step();
+        for (FrameHook* hook : hooks_) {
+            hook->afterFrame(frame);
+        }
+        if (every) {
+            pictures = capture(surface, overlay, drawnBefore, everyPath(frame)) && pictures;
+        }
+        if (last) {
+            pictures = capture(surface, overlay, drawnBefore, options_.screenshot) && pictures;
+            screenshotWritten = true;
+        }
+        if (options_.realtime) {
+            std::this_thread::sleep_until(start +
+                                          std::chrono::microseconds((frame + 1) * 1000000 / 60));
+        }
+    }
+    // The app ended before the frame that was to be the last: picture it as it stands.
+    if (!options_.screenshot.empty() && !screenshotWritten) {
+        pictures = capture(surface, overlay, drawnBefore, options_.screenshot) && pictures;
+    }
+    return pictures;
+}
+
+bool HeadlessRunner::capture(engine::SoftwareRenderer& surface, OverlayRenderer& overlay,
+                             std::uint64_t drawnBefore, const std::string& path) {
+    // A frame without a step (the app paused or ended) was not drawn by the Director.
+    if (surface.framesDrawn() == drawnBefore) {
+        overlay.drawNow();
+    }
+    return surface.savePng(path);
+}
+
+bool HeadlessRunner::wantsEvery(std::uint64_t frame) const {
+    return options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0;
+}
+
+std::string HeadlessRunner::everyPath(std::uint64_t frame) const {
+    char name[40];
+    std::snprintf(name, sizeof name, "frame_%06" PRIu64 ".png", frame);
+    return (std::filesystem::path(options_.screenshotDir) / name).string();
+}
+
+} // namespace desktop

@@ -1,0 +1,138 @@
+#include "hosts/desktop/HostActivity.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <variant>
+
+namespace desktop {
+
+namespace {
+
+// The request codes as the host activity knows them.
+enum Code : int {
+    kAdUnit1 = 1,
+    kAdUnit2 = 2,
+    kFullScreenAd = 3,
+    kShowBanner = 4,
+    kHideBanner = 5,
+    kStartAd = 6,
+    kOpenAppPage = 8,
+    kRateApp = 9,
+};
+
+constexpr float kBannerHeight = 50;
+constexpr float kNoticeHeight = 44;
+
+} // namespace
+
+void HostActivity::attach(engine::RoutingJniBackend& backend, const std::string& classPath) {
+    backend.route(classPath, "goAppStore", "(ILjava/lang/String;)V",
+                  [this](const engine::JniArgs& args) {
+                      goAppStore(std::get<int>(args.at(0)), std::get<std::string>(args.at(1)));
+                  });
+    backend.route(classPath, "androidPlatfrom", "(I)V", [this](const engine::JniArgs& args) {
+        androidPlatfrom(std::get<int>(args.at(0)));
+    });
+}
+
+void HostActivity::goAppStore(int code, const std::string& text) {
+    engine::platformLog(engine::LogPriority::Info, "host", "goAppStore(%d, \"%s\")", code,
+                        text.c_str());
+    if (code == kOpenAppPage) {
+        showNotice("App store: " + text);
+    }
+    // Codes 1 and 2 hand over ad-unit identifiers: nothing to show.
+    report({"goAppStore", code, text});
+}
+
+void HostActivity::androidPlatfrom(int code) {
+    engine::platformLog(engine::LogPriority::Info, "host", "androidPlatfrom(%d)", code);
+    switch (code) {
+    case kFullScreenAd:
+    case kStartAd:
+        adSteps_ = kAdSteps;
+        break;
+    case kShowBanner:
+        banner_ = true;
+        break;
+    case kHideBanner:
+        banner_ = false;
+        break;
+    case kRateApp:
+        showNotice("App store: this game's page");
+        break;
+    default:
+        engine::platformLog(engine::LogPriority::Info, "host", "request %d: nothing to show", code);
+        break;
+    }
+    report({"androidPlatfrom", code, ""});
+}
+
+void HostActivity::report(const HostRequest& request) {
+    if (listener_) {
+        listener_(request);
+    }
+}
+
+void HostActivity::showNotice(const std::string& text) {
+    notice_ = text;
+    noticeSteps_ = kNoticeSteps;
+}
+
+void HostActivity::step() {
+    if (adSteps_ > 0) {
+        --adSteps_;
+    }
+    if (noticeSteps_ > 0) {
+        --noticeSteps_;
+    }
+}
+
+void HostActivity::draw(engine::Renderer& renderer, const engine::Rect& visible) {
+    if (banner_) {
+        const engine::Rect strip(visible.minX(), visible.minY(), visible.size.width, kBannerHeight);
+        renderer.fillRect(strip, {40, 40, 48, 255});
+        drawText(renderer, "Banner ad", 28, strip, {230, 230, 230});
+    }
+    if (noticeSteps_ > 0) {
+        const engine::Rect strip(visible.minX(), visible.maxY() - kNoticeHeight, visible.size.width,
+                                 kNoticeHeight);
+        renderer.fillRect(strip, {20, 90, 160, 230});
+        drawText(renderer, notice_, 26, strip, {255, 255, 255});
+    }
+    if (adSteps_ > 0) {
+        renderer.fillRect(visible, {0, 0, 0, 170});
+        const engine::Size card(visible.size.width * 0.6f, visible.size.height * 0.6f);
+        const engine::Rect box(visible.midX() - card.width / 2, visible.midY() - card.height / 2,
+                               card.width, card.height);
+        renderer.fillRect(box, {245, 245, 240, 255});
+        drawText(renderer, "Full-screen ad", 48, box, {40, 40, 48});
+    }
+}
+
+void HostActivity::drawText(engine::Renderer& renderer, const std::string& text, float size,
+                            const engine::Rect& box, engine::Color3B color) {
+    const auto key = std::make_pair(text, size);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        const std::string font = engine::FileUtils::instance().fullPathForFilename(kFontFile);
+        engine::Texture* texture = font.empty() ? nullptr : renderer.renderText(font, size, text);
+        // A missing font is remembered as well: the boxes alone still show the request.
+        it = texts_.emplace(key, texture).first;
+    }
+    engine::Texture* texture = it->second.get();
+    if (!texture) {
+        return;
+    }
+    const auto w = static_cast<float>(texture->width());
+    const auto h = static_cast<float>(texture->height());
+    engine::DrawQuad quad;
+    quad.texture = texture;
+    quad.source = engine::Rect(0, 0, w, h);
+    quad.destination = engine::Rect(box.midX() - w / 2, box.midY() - h / 2, w, h);
+    quad.color = color;
+    renderer.draw(quad);
+}
+
+} // namespace desktop

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Renderer.h"
+#include "engine/platform/RoutingJniBackend.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace desktop {
+
+// A request the game sent to its host activity.
+struct HostRequest {
+    std::string method; // "goAppStore" or "androidPlatfrom"
+    int code = 0;
+    std::string text; // goAppStore's text; empty for androidPlatfrom
+};
+
+// The desktop's stand-in for the phone's host activity. It takes the game's static Java
+// calls from the routing JNI backend, logs each one, and shows what a phone would over the
+// game: a banner strip along the bottom while the banner is up, a card for a full-screen ad
+// that closes itself after two seconds, and a notice for an app-store page.
+class HostActivity {
+public:
+    // Game steps (of 1/60 s) the ad card and a store notice stay up.
+    static constexpr int kAdSteps = 120;
+    static constexpr int kNoticeSteps = 180;
+    // Font of the overlay's texts, looked up through FileUtils; without it only the boxes show.
+    static constexpr const char* kFontFile = "res/Avengeance Mightiest Avenger.ttf";
+
+    // Routes "goAppStore" and "androidPlatfrom" of the host class to this object, which must
+    // outlive the routes.
+    void attach(engine::RoutingJniBackend& backend, const std::string& classPath);
+    // Told of every request after it is shown (the headless trace listens here).
+    void setListener(std::function<void(const HostRequest&)> listener) {
+        listener_ = std::move(listener);
+    }
+
+    // One game step: counts down the ad card and the notice.
+    void step();
+    // Draws what is up over the finished scene, in design coordinates.
+    void draw(engine::Renderer& renderer, const engine::Rect& visible);
+
+    bool isBannerShown() const { return banner_; }
+    bool isAdShown() const { return adSteps_ > 0; }
+    // The store notice's text while it is up, else "".
+    std::string notice() const { return noticeSteps_ > 0 ? notice_ : std::string(); }
+
+    void goAppStore(int code, const std::string& text);
+    void androidPlatfrom(int code);
+
+private:
+    void report(const HostRequest& request);
+    void showNotice(const std::string& text);
+    // Draws text centred in box, tinted.
+    void drawText(engine::Renderer& renderer, const std::string& text, float size,
+                  const engine::Rect& box, engine::Color3B color);
+
+    bool banner_ = false;
+    int adSteps_ = 0;
+    int noticeSteps_ = 0;
+    std::string notice_;
+    std::function<void(const HostRequest&)> listener_;
+    std::map<std::pair<std::string, float>, engine::RefPtr<engine::Texture>> texts_;
+};
+
+} // namespace desktop

@@ -1,0 +1,186 @@
+#include "hosts/desktop/Options.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace desktop {
+
+namespace {
+
+// Stores a flag's value; returns an error text, empty when the value is good.
+using Store = std::function<std::string(Options& options, const std::string& value)>;
+
+struct Flag {
+    const char* name;
+    const char* value; // nullptr for a flag that takes no value
+    const char* help;
+    bool headlessOnly;
+    Store store;
+};
+
+std::string wholeNumber(const std::string& value, std::uint64_t& out) {
+    char* end = nullptr;
+    const bool digits =
+        !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long parsed = digits ? std::strtoull(value.c_str(), &end, 10) : 0;
+    if (!digits || parsed == 0 || value.size() > 12) {
+        return "wants a whole number from 1 up, not \"" + value + "\"";
+    }
+    out = parsed;
+    return "";
+}
+
+std::string text(const std::string& value, std::string& out) {
+    if (value.empty()) {
+        return "wants a non-empty value";
+    }
+    out = value;
+    return "";
+}
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--help", nullptr, "print this help and exit", false,
+         [](Options& o, const std::string&) { return (o.help = true, std::string()); }},
+        {"--headless", nullptr,
+         "run with no window and no sound device, one step of exactly 1/60 s per frame, "
+         "as fast as the machine allows",
+         false, [](Options& o, const std::string&) { return (o.headless = true, std::string()); }},
+        {"--frames", "N",
+         "stop after N frames (default: until the app ends, headless at most 36000)", false,
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             std::string error = wholeNumber(v, n);
+             if (error.empty()) {
+                 o.frames = n;
+             }
+             return error;
+         }},
+        {"--realtime", nullptr,
+         "pace the headless frames at 60 per second (for runs that wait on the network)", true,
+         [](Options& o, const std::string&) { return (o.realtime = true, std::string()); }},
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE", true,
+         [](Options& o, const std::string& v) { return text(v, o.screenshot); }},
+        {"--screenshot-every", "K",
+         "with --screenshot-dir: a PNG of frames 0, K, 2K, ... as DIR/frame_NNNNNN.png", true,
+         [](Options& o, const std::string& v) { return wholeNumber(v, o.screenshotEvery); }},
+        {"--screenshot-dir", "DIR", "folder for --screenshot-every (created when missing)", true,
+         [](Options& o, const std::string& v) { return text(v, o.screenshotDir); }},
+        {"--data-dir", "DIR",
+         "writable directory (key-value store, downloads, analytics, keys.json); default "
+         "$XDG_DATA_HOME/berry-run/",
+         false, [](Options& o, const std::string& v) { return text(v, o.dataDir); }},
+    };
+    return table;
+}
+
+const Flag* findFlag(const std::string& name) {
+    for (const Flag& flag : flags()) {
+        if (name == flag.name) {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
+constexpr std::size_t kHelpIndent = 24;
+constexpr std::size_t kHelpWidth = 90;
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) {
+            out.push_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+// Checks that need the whole command line.
+std::string crossCheck(const Options& o, const std::vector<const Flag*>& seen) {
+    if (!o.headless) {
+        for (const Flag* flag : seen) {
+            if (flag->headlessOnly) {
+                return std::string(flag->name) + " needs --headless";
+            }
+        }
+    }
+    if ((o.screenshotEvery == 0) != o.screenshotDir.empty()) {
+        return "--screenshot-every and --screenshot-dir go together";
+    }
+    return "";
+}
+
+} // namespace
+
+Options Options::parse(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    error.clear();
+    std::vector<const Flag*> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != name.npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const Flag* flag = findFlag(name);
+        if (!flag) {
+            error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\""
+                                            : "unexpected argument \"" + name + "\"";
+            return options;
+        }
+        if (flag->value && !value) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value (" + flag->value + ")";
+                return options;
+            }
+            value = args[++i];
+        } else if (!flag->value && value) {
+            error = name + " takes no value";
+            return options;
+        }
+        if (std::string bad = flag->store(options, value.value_or("")); !bad.empty()) {
+            error = name + " " + bad;
+            return options;
+        }
+        seen.push_back(flag);
+    }
+    if (!options.help) {
+        error = crossCheck(options, seen);
+    }
+    return options;
+}
+
+std::string Options::helpText() {
+    std::string out = "Usage: berry-run [options]\n"
+                      "Berry Run in a 960 x 540 window (F11: full screen), or headless for "
+                      "tests and tools.\n\nOptions:\n";
+    for (const Flag& flag : flags()) {
+        std::string line = std::string("  ") + flag.name;
+        if (flag.value) {
+            line += std::string(" ") + flag.value;
+        }
+        line.resize(std::max<std::size_t>(line.size() + 1, kHelpIndent), ' ');
+        // Words wrap at kHelpWidth, continued under the first one.
+        std::size_t start = line.size();
+        for (const std::string& word : words(flag.help)) {
+            if (line.size() > start && line.size() + 1 + word.size() > kHelpWidth) {
+                out += line + "\n";
+                line = std::string(kHelpIndent, ' ');
+                start = line.size();
+            }
+            line += (line.size() > start ? " " : "") + word;
+        }
+        out += line + "\n";
+    }
+    out += "\nKeys: A/Left run left, D/Right run right, W/Up/Space jump, Escape back;\n"
+           "change them in keys.json in the data directory (see README.md).\n";
+    return out;
+}
+
+} // namespace desktop

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The command line of berry-run. Every flag is one row of the table in Options.cpp
+// (name, value, help, how it is stored), so a new flag is a field here and a row there.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool realtime = false;
+    std::optional<std::uint64_t> frames; // stop after this many frames
+    std::string screenshot;              // PNG of the last frame
+    std::uint64_t screenshotEvery = 0;   // with screenshotDir: every K-th frame from frame 0
+    std::string screenshotDir;
+    std::string dataDir; // writable directory
+
+    // Frames a headless run takes at most when no --frames is given.
+    static constexpr std::uint64_t kDefaultMaxFrames = 36000;
+
+    // args without the program name. `error` is left empty when the command line is good.
+    static Options parse(const std::vector<std::string>& args, std::string& error);
+    static std::string helpText();
+};
+
+} // namespace desktop
