@@ -9,6 +9,7 @@ namespace engine::ui {
 Button* Button::create() {
     auto* button = new (std::nothrow) Button();
     if (button && button->init()) {
+        button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setTouchEnabled(true);
         button->autorelease();
         return button;

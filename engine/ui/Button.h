@@ -10,7 +10,7 @@ namespace engine::ui {
 // A touchable widget with a normal, a pressed and a disabled image. It shows the pressed
 // image while a touch holds it (the normal one when it has none) and the disabled image
 // while disabled (the normal one when it has none). Its size follows the normal image
-// unless a size was set. Touch is enabled from the start.
+// unless a size was set. Touch is enabled from the start; anchored at its centre.
 class Button : public Widget {
 public:
     static Button* create();

@@ -9,6 +9,7 @@ namespace engine::ui {
 ImageView* ImageView::create() {
     auto* view = new (std::nothrow) ImageView();
     if (view && view->init()) {
+        view->setAnchorPoint(Vec2(0.5f, 0.5f));
         view->autorelease();
         return view;
     }

@@ -7,7 +7,8 @@
 
 namespace engine::ui {
 
-// A widget showing one image. Its size follows the image unless a size was set.
+// A widget showing one image, anchored at its centre. Its size follows the image unless a
+// size was set.
 class ImageView : public Widget {
 public:
     static ImageView* create();

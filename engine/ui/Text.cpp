@@ -21,6 +21,7 @@ bool Text::initText(const std::string& text, const std::string& fontFile, float 
     if (!label_) {
         return false;
     }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     label_->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(label_, -1);
     fitLabel();

@@ -11,7 +11,8 @@ class Label;
 namespace engine::ui {
 
 // A widget showing one line of TrueType text through an engine Label. Its size follows the
-// text (measured through the Director's renderer; zero while there is none).
+// text (measured through the Director's renderer; zero while there is none). Anchored at
+// its centre.
 class Text : public Widget {
 public:
     // An empty font file means defaultFont().
