@@ -1,0 +1,151 @@
+#include "game/app/BaseScene.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+class TestScreen : public BaseScene {
+public:
+    static TestScreen* create() { return createScreen<TestScreen>(); }
+    static engine::Scene* createScene() { return wrapInScene<TestScreen>(); }
+};
+
+// A screen that cannot initialise.
+class BrokenScreen : public BaseScene {
+public:
+    static BrokenScreen* create() { return createScreen<BrokenScreen>(); }
+    static engine::Scene* createScene() { return wrapInScene<BrokenScreen>(); }
+    bool init() override { return BaseScene::init() && false; }
+};
+
+// Panel_Menu, anchored at its centre in the middle of the design area, holds a button-sized
+// panel pinned to its upper right corner and one with no rules.
+constexpr const char* kMenuLayout = R"({"root":{"type":"Node","size":[960,540],"children":[
+  {"type":"Panel","name":"Panel_Menu","size":[960,540],"anchor":[0.5,0.5],"position":[480,270],
+   "children":[
+     {"type":"Panel","name":"Corner","size":[80,80],"anchor":[1,1],"position":[950,530],
+      "layout":{"right":10,"top":10}},
+     {"type":"Panel","name":"Free","size":[80,80],"position":[100,100]}]}]}})";
+
+class BaseSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "berry-base-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        engine::FileUtils::instance().setAssetRoots({root_});
+        engine::FileUtils::instance().setSearchPaths({"res"});
+        engine::Director::instance().reset();
+        previousSink_ =
+            engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        write("res/Menu.csb", kMenuLayout);
+    }
+    void TearDown() override {
+        engine::Director::instance().reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::FileUtils::instance().setAssetRoots({});
+        engine::FileUtils::instance().setSearchPaths({});
+        engine::setLogSink(previousSink_);
+        std::filesystem::remove_all(root_);
+    }
+    void setFrame(Size frame) {
+        engine::View* view = engine::View::create("test", frame);
+        view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
+        engine::Director::instance().setView(view);
+    }
+    void write(const std::string& relative, const std::string& contents) {
+        const std::filesystem::path full = std::filesystem::path(root_) / relative;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << contents;
+    }
+
+    std::vector<std::string> logs;
+
+private:
+    std::string root_;
+    engine::LogSink previousSink_;
+};
+
+TEST_F(BaseSceneTest, FitsPanelMenuToTheVisibleSizeNotTheWindowSize) {
+    setFrame(Size(1024, 768)); // 4:3: the 960 x 540 design area shows 720 x 540 of itself
+    TestScreen* screen = TestScreen::create();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_visibleSize, Size(720, 540));
+    EXPECT_EQ(screen->m_winSize, Size(960, 540));
+    screen->initWithFile("res/Menu.csb");
+    ASSERT_NE(screen->m_pRootNode, nullptr);
+    EXPECT_EQ(screen->m_pRootNode->parent(), screen);
+    ASSERT_NE(screen->m_pPanelMenu, nullptr);
+    EXPECT_EQ(screen->m_pPanelMenu->contentSize(), Size(720, 540));
+    // The panel stays centred, so it now covers exactly what shows: x 120..840.
+    const Vec2 low = screen->m_pPanelMenu->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_EQ(low, Vec2(120, 0));
+    EXPECT_EQ(low, engine::Director::instance().visibleOrigin());
+    // The pinned child follows the corner; the free one keeps its place in the panel.
+    EXPECT_EQ(screen->m_pPanelMenu->getChildByName("Corner")->position(), Vec2(710, 530));
+    EXPECT_EQ(screen->m_pPanelMenu->getChildByName("Free")->position(), Vec2(100, 100));
+}
+
+TEST_F(BaseSceneTest, ALayoutWithoutADirectPanelMenuIsShownAsMade) {
+    setFrame(Size(1024, 768));
+    const struct {
+        const char* what;
+        const char* json;
+    } cases[] = {
+        {"no panel", R"({"root":{"type":"Node","children":[
+            {"type":"Panel","name":"Panel_Other","size":[960,540]}]}})"},
+        {"nested deeper", R"({"root":{"type":"Node","children":[
+            {"type":"Panel","name":"Panel_Outer","size":[960,540],"children":[
+              {"type":"Panel","name":"Panel_Menu","size":[960,540]}]}]}})"},
+    };
+    for (const auto& c : cases) {
+        write("res/Other.csb", c.json);
+        TestScreen* screen = TestScreen::create();
+        screen->initWithFile("res/Other.csb");
+        ASSERT_NE(screen->m_pRootNode, nullptr) << c.what;
+        EXPECT_EQ(screen->m_pPanelMenu, nullptr) << c.what;
+        const engine::Node* first = screen->m_pRootNode->children().at(0);
+        EXPECT_EQ(first->contentSize(), Size(960, 540)) << c.what;
+        if (!first->children().empty()) {
+            EXPECT_EQ(first->children()[0]->contentSize(), Size(960, 540)) << c.what;
+        }
+    }
+}
+
+TEST_F(BaseSceneTest, AMissingLayoutIsLoggedAndLeavesTheScreenEmpty) {
+    setFrame(Size(960, 540));
+    TestScreen* screen = TestScreen::create();
+    screen->initWithFile("res/Missing.csb");
+    EXPECT_EQ(screen->m_pRootNode, nullptr);
+    EXPECT_EQ(screen->m_pPanelMenu, nullptr);
+    EXPECT_TRUE(screen->children().empty());
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back().find("res/Missing.csb"), std::string::npos);
+}
+
+TEST_F(BaseSceneTest, FactoriesWrapAScreenOrGiveNullOnFailure) {
+    setFrame(Size(960, 540));
+    engine::Scene* scene = TestScreen::createScene();
+    ASSERT_EQ(scene->children().size(), 1u);
+    EXPECT_NE(dynamic_cast<TestScreen*>(scene->children()[0]), nullptr);
+    EXPECT_EQ(BrokenScreen::create(), nullptr);
+    EXPECT_TRUE(BrokenScreen::createScene()->children().empty());
+}
+
+} // namespace
