@@ -36,6 +36,11 @@ def expand(name):
     return [f"{m[1]}{i}{m[4]}" for i in range(int(m[2]), int(m[3]) + 1)]
 
 
+def image_size(path):
+    with Image.open(path) as im:
+        return im.size
+
+
 def parse_required(text):
     """Lines "frame NAME [WxH]" or "file PATH [WxH]", NAME may hold one {A..B} number range;
     '#' starts a comment. Returns [(kind, name, (w, h) or None, line number)]."""
@@ -76,7 +81,7 @@ def check_sheets(sheets_dir):
         if not image_path.is_file():
             problems.append(f"{where}: image {doc['image']} missing")
             continue
-        w, h = Image.open(image_path).size
+        w, h = image_size(image_path)
         if w > MAX_SIDE or h > MAX_SIDE:
             problems.append(f"{where}: image is {w} x {h}, more than {MAX_SIDE}")
         placed = []
@@ -98,7 +103,7 @@ def check_tileset(tiles_png, manifest_path):
     problems = []
     if not tiles_png.is_file():
         return [f"{tiles_png.name}: missing"]
-    w, h = Image.open(tiles_png).size
+    w, h = image_size(tiles_png)
     if w != 8 * 128 or h % 128 or h > MAX_SIDE:
         problems.append(f"map/tiles.png: {w} x {h} is not 8 columns of 128 x 128 tiles")
     manifest = json.loads(manifest_path.read_text())
@@ -130,7 +135,7 @@ def check(root):
             if not path.is_file():
                 problems.append(f"required_frames.txt:{n}: file {name} missing")
                 continue
-            got = Image.open(path).size
+            got = image_size(path)
         if size and got != size:
             problems.append(f"required_frames.txt:{n}: {name} is {got[0]}x{got[1]}, not {size[0]}x{size[1]}")
     problems += check_tileset(res / "map" / "tiles.png", root / "tools" / "art" / "tileset.json")

@@ -7,7 +7,7 @@ Water and blocks are drawn at half scale by the game, so they are 128 texels for
 
 import math
 
-from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, poly_d, rrect_d, smooth_d, star_d
+from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, mix, poly_d, rrect_d, smooth_d, star_d
 
 WATER = "#2f8fe0"
 GOLD = "#ffc21f"
@@ -65,7 +65,8 @@ def gold_block_frame(i, frames=10):
     cid = _block(s, GOLD)
     glow = 0.5 + 0.5 * math.cos(2 * math.pi * i / frames)
     s.add(f'<path d="{HEART}" fill="{dark(GOLD, 0.28)}" transform="translate(1.5,2)"/>')
-    s.flat(HEART, mix_heart(glow), lw=2.2, stroke=dark(GOLD, 0.55))
+    s.flat(HEART, mix_heart(glow), lw=2.4, stroke=dark(GOLD, 0.6))
+    s.add(f'<path d="{ellipse_d(25, 23, 3.2, 2.2)}" fill="#ffffff" fill-opacity="0.7"/>')
     x = -30 + 130 * i / (frames * 0.6)
     if x < 100:
         s.add(f'<g clip-path="url(#{cid})"><path d="M{f(x)},0 l12,0 l-30,64 l-12,0 Z" '
@@ -75,8 +76,8 @@ def gold_block_frame(i, frames=10):
 
 
 def mix_heart(t):
-    from svg import mix
-    return mix("#ffe9a0", "#ffffff", t * 0.7)
+    """The heart glows a little brighter once per cycle."""
+    return mix("#ff4d68", "#ff9aa8", t * 0.6)
 
 
 def used_block():
