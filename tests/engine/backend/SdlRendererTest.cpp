@@ -1,0 +1,176 @@
+// The renderer's contract beyond single pictures: resampled copies made once and dropped,
+// textures outliving their renderer, bad files and fonts reported.
+#include "RenderFixture.h"
+#include "engine/backend/ImageResampler.h"
+#include "engine/backend/ScaledTextureCache.h"
+
+#include <fstream>
+
+using backendtest::LogCapture;
+using backendtest::pixelAt;
+using backendtest::Rgba;
+
+namespace {
+
+class SdlRendererTest : public backendtest::RenderFixture {};
+
+TEST_F(SdlRendererTest, AConstantScaleIsResampledOnce) {
+    start(96, 64, {96, 64});
+    engine::Sprite* tile = sprite("checker", {32, 32});
+    tile->setScale(0.5f);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(renderer->scaledCopies().size(), 1u);
+    EXPECT_EQ(renderer->scaledCopies().bytes(), 64u * 64 * 4);
+}
+
+TEST_F(SdlRendererTest, CopiesOfChangingScalesAreDroppedOnceUnused) {
+    start(96, 64, {96, 64});
+    engine::Sprite* grow = sprite("quad", {48, 32});
+    for (int step = 0; step < 10; ++step) {
+        grow->setScale(1.0f + 0.25f * static_cast<float>(step + 1));
+        frame();
+    }
+    EXPECT_EQ(renderer->scaledCopies().size(), 10u);
+    grow->setScale(1);
+    for (std::uint64_t i = 0; i <= engine::ScaledTextureCache::kMaxIdleFrames; ++i) {
+        frame();
+    }
+    EXPECT_EQ(renderer->scaledCopies().size(), 0u);
+}
+
+TEST_F(SdlRendererTest, ATextureGoneTakesItsCopiesWithIt) {
+    start(96, 64, {96, 64});
+    engine::RefPtr<engine::Texture> texture =
+        renderer->loadTexture(backendtest::writeImage(dir.file("big.png"), 32, 32, [](int, int) {
+            return Rgba{10, 20, 30, 255};
+        }));
+    engine::Sprite* big = engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(texture.get(), engine::Rect(0, 0, 32, 32)));
+    big->setScale(0.5f);
+    scene->addChild(big);
+    frame();
+    ASSERT_EQ(renderer->scaledCopies().size(), 1u);
+    big->removeFromParent();
+    texture.reset();
+    frame();
+    // A stale copy would be found again by a new texture that happens to get the same address.
+    EXPECT_EQ(renderer->scaledCopies().size(), 0u);
+}
+
+TEST_F(SdlRendererTest, TexturesMayOutliveTheirRenderer) {
+    start(32, 32, {32, 32});
+    engine::RefPtr<engine::Texture> kept = image("quad");
+    director().reset();
+    renderer.reset();
+    EXPECT_EQ(kept->width(), 16); // still a valid object; released after the renderer is gone
+}
+
+TEST_F(SdlRendererTest, BadImagesAndFontsAreReportedByName) {
+    start(32, 32, {32, 32});
+    const std::string garbage = dir.file("garbage.png");
+    std::ofstream(garbage) << "not a png";
+    LogCapture log;
+    EXPECT_EQ(renderer->loadTexture(garbage), nullptr);
+    EXPECT_EQ(renderer->loadTexture(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(renderer->renderText(dir.file("missing.ttf"), 20, "hi"), nullptr);
+    EXPECT_EQ(renderer->renderText(dir.file("missing.ttf"), 20, "again"), nullptr);
+    ASSERT_EQ(log.lines.size(), 3u); // the missing font is reported once
+    EXPECT_NE(log.lines[0].find("garbage.png"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("missing.png"), std::string::npos);
+    EXPECT_NE(log.lines[2].find("missing.ttf"), std::string::npos);
+}
+
+TEST_F(SdlRendererTest, EmptyTextKeepsTheLineHeight) {
+    start(32, 32, {32, 32});
+    const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    engine::RefPtr<engine::Texture> empty = renderer->renderText(font, 20, "");
+    engine::RefPtr<engine::Texture> line = renderer->renderText(font, 20, "Hg");
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(empty->width(), 1);
+    EXPECT_EQ(empty->height(), line->height());
+}
+
+TEST_F(SdlRendererTest, SavingIntoAMissingFolderFails) {
+    start(8, 8, {8, 8});
+    frame();
+    LogCapture log;
+    EXPECT_FALSE(renderer->savePng(dir.file("no/such/folder/shot.png")));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(renderer->savePng(dir.file("shot.png")));
+}
+
+// --- the resampler on its own ---------------------------------------------------------
+
+struct Image {
+    SDL_Surface* surface;
+    explicit Image(SDL_Surface* s) : surface(s) {}
+    ~Image() { SDL_FreeSurface(surface); }
+    Rgba at(int x, int y) const { return pixelAt(surface, x, y); }
+};
+
+SDL_Surface* makeSurface(int w, int h, const std::function<Rgba(int, int)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba c = colour(x, y);
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return s;
+}
+
+TEST(ImageResamplerTest, AtScaleOneTexelsAreCopiedExactlyAndFlipped) {
+    Image source(makeSurface(4, 3, [](int x, int y) {
+        return Rgba{Uint8(x * 60), Uint8(y * 90), 7, Uint8(100 + x)};
+    }));
+    struct Case {
+        bool flipX, flipY;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        Image out(
+            engine::ImageResampler::resample(source.surface, {0, 0, 4, 3}, 4, 3, c.flipX, c.flipY));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const Rgba want = source.at(c.flipX ? 3 - x : x, c.flipY ? 2 - y : y);
+                const Rgba got = out.at(x, y);
+                EXPECT_EQ(got.r, want.r);
+                EXPECT_EQ(got.g, want.g);
+                EXPECT_EQ(got.a, want.a) << x << "," << y << " flip " << c.flipX << c.flipY;
+            }
+        }
+    }
+}
+
+TEST(ImageResamplerTest, TransparentTexelsDoNotDarkenEdgesAndNeighboursDoNotBleed) {
+    // Left half opaque red, right half transparent black; a green column beyond the rectangle.
+    Image source(makeSurface(9, 4, [](int x, int) {
+        return x == 8 ? Rgba{0, 255, 0, 255} : x < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
+    }));
+    Image out(engine::ImageResampler::resample(source.surface, {0, 0, 8, 4}, 4, 2, false, false));
+    const Rgba edge = out.at(2, 0);
+    EXPECT_GT(edge.a, 0);
+    EXPECT_LT(edge.a, 255);
+    EXPECT_EQ(edge.r, 255); // premultiplied filtering keeps the colour
+    EXPECT_EQ(out.at(3, 1).g, 0);
+    EXPECT_EQ(out.at(3, 1).a, 0);
+    EXPECT_EQ(out.at(0, 0).r, 255);
+    EXPECT_EQ(out.at(0, 0).a, 255);
+}
+
+TEST(ImageResamplerTest, EmptyRequestsGiveNothing) {
+    Image source(makeSurface(4, 4, [](int, int) { return Rgba{1, 2, 3, 4}; }));
+    EXPECT_EQ(engine::ImageResampler::resample(source.surface, {0, 0, 4, 4}, 0, 4, false, false),
+              nullptr);
+    EXPECT_EQ(engine::ImageResampler::resample(source.surface, {8, 8, 4, 4}, 4, 4, false, false),
+              nullptr);
+}
+
+} // namespace
