@@ -76,18 +76,18 @@ def crab_frame(i, dead=False):
         for k in range(3):  # legs fan out sideways; the two sides step in turn
             ph = t + k * 2.1 + (0 if side < 0 else math.pi)
             lift = 0 if dead else max(0.0, math.sin(ph)) * 4
-            hip = (cx + side * (16 + k * 4), cy + 5 * up)
-            knee = (cx + side * (31 + k * 4), cy - (3 - k * 2) * up - lift)
-            foot = (cx + side * (36 + k * 4) + (0 if dead else math.cos(ph) * 2),
-                    (57.5 - lift) if not dead else 16 + k * 3)
-            s.line([hip, knee, foot], 3.4, dark(CRAB, 0.1 + 0.05 * k))
+            hip = (cx + side * (8 + k * 7), cy + 8 * up)
+            knee = (cx + side * (20 + k * 9), cy + (2 - k * 2) * up - lift)
+            foot = (cx + side * (24 + k * 10) + (0 if dead else math.cos(ph) * 2),
+                    (57.5 - lift) if not dead else 14 + k * 4)
+            s.line([hip, knee, foot], 3.2, dark(CRAB, 0.2 - 0.05 * k))
     for side in (-1, 1):  # claws on short arms, snapping in turn
         snap = 0 if dead else (math.sin(t + (0 if side < 0 else math.pi)) + 1) * 0.5
         base = (cx + side * 16, cy - 6 * up)
         elbow = (cx + side * 27, cy - 10 * up)
         claw = (cx + side * 31, cy - (16 + snap * 2) * up)
         if dead:
-            elbow, claw = (cx + side * 28, cy + 2), (cx + side * 38, cy - 4)
+            elbow, claw = (cx + side * 24, cy + 2), (cx + side * 32, cy - 2)
         s.line([base, elbow, claw], 4.5, CRAB)
         s.add(f'<g transform="rotate({f((-20 if side < 0 else 20) if not dead else side * 80)} '
               f'{f(claw[0])} {f(claw[1])})">')

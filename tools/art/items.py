@@ -129,13 +129,12 @@ def sparkle_frame(i):
     """Star sparkle when a star completes or a coin is collected: glow, burst, flash, fade."""
     s = Svg(50, 46)
     cx, cy = 25, 25
-    rays = (0.5, 1.0, 1.0, 0.6)[i]
-    if i < 3:
-        for k in range(8):
-            a = math.radians(k * 45 + i * 12)
-            r0, r1 = 10 + 4 * i, 14 + 8 * rays + (3 if k % 2 == 0 else 0) + 2 * i
+    if i < 3:  # rays between the star's points, growing, kept inside the frame
+        for k in range(5):
+            a = math.radians(-54 + 72 * k)
+            r0, r1 = 12 + 2 * i, min(15 + 2.5 * i, 19.5)
             s.stroke(f"M{f(cx + r0 * math.cos(a))},{f(cy + r0 * math.sin(a))} "
-                     f"L{f(cx + r1 * math.cos(a))},{f(cy + r1 * math.sin(a))}", 3.2, "#fff6b0")
+                     f"L{f(cx + r1 * math.cos(a))},{f(cy + r1 * math.sin(a))}", 3.4, "#fff6b0")
     scale = (1.0, 1.08, 0.92, 0.7)[i]
     color = ("#ffe066", "#fff1a0", "#ffffff", STAR)[i]
     r = 20 * scale

@@ -1,6 +1,7 @@
 """Mock screens at the design resolution, put together from the written sheets and the
-tileset, to judge the art as the player sees it: docs/art/screens.png (a level, the menu,
-the level select, the level-end panel and the exit dialog, each 960 x 540).
+tileset, to judge the art as the player sees it: docs/art/screens.png (a level, the other
+ground sets, the menu, the level select, the level-end panel and the exit dialog, each
+960 x 540).
 
 Usage: mock.py REPO_ROOT
 """
@@ -110,6 +111,26 @@ def level(s):
     s.put("btn_jump.png", W - 90, 80)
 
 
+def ground_sets(s):
+    """The three other ground sets side by side, each with its own scenery."""
+    s.put("bg_level.png", W / 2, H / 2)
+    top = 9 * 64 - H
+    for k, kind in enumerate(("sand", "snow", "cave")):
+        c0 = k * 5
+        for c in range(5):
+            part = "top_left" if c == 0 else "top_right" if c == 4 else "top"
+            s.tile(f"{kind}_{part}", c0 + c, 6, top)
+            for r in (7, 8):
+                s.tile(f"{kind}_" + part.replace("top", "fill"), c0 + c, r, top)
+        s.tile({"snow": "ice_platform"}.get(kind, f"{kind}_platform"), c0 + 2, 3, top)
+    for c, r, name in ((0, 3, "palm"), (3, 4, "cactus"), (2, 5, "seashell"), (5, 4, "snowman"),
+                       (7, 4, "pine"), (8, 5, "ice_block"), (6, 0, "mountain_snow"), (10, 5, "crystal"),
+                       (13, 5, "rock_big"), (11, 0, "stalactite"), (12, 0, "stalactite"), (0, 0, "cloud_small"),
+                       (14, 5, "mushroom_brown"), (9, 1, "sun")):
+        s.tile(name, c, r, top)
+    s.put("run1.png", 5 * 64 + 150, H + top - 6 * 64, anchor=(0.5, 0.06))
+
+
 def menu(s):
     s.put("bg_menu.png", W / 2, H / 2)
     s.put("title_logo.png", W / 2, 390)
@@ -163,8 +184,9 @@ def main(root):
     frames = load_frames(res / "sheets")
     tiles = Image.open(res / "map" / "tiles.png").convert("RGBA")
     manifest = json.loads((root / "tools" / "art" / "tileset.json").read_text())
-    out = Image.new("RGBA", (W, H * 5))
-    for k, build in enumerate((level, menu, level_select, level_end, exit_dialog)):
+    screens = (level, ground_sets, menu, level_select, level_end, exit_dialog)
+    out = Image.new("RGBA", (W, H * len(screens)))
+    for k, build in enumerate(screens):
         s = Screen(frames, tiles, manifest)
         build(s)
         out.alpha_composite(s.im, (0, k * H))
