@@ -1,0 +1,116 @@
+// berry-run as tests and tools use it: a separate process, headless.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "berry-run-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string slurp(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Runs berry-run with the arguments, a display and sound driver that must not be used,
+    // and the temp folder as its data directory.
+    Outcome run(const std::string& args) {
+        const std::string command = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa DISPLAY=:4711 '" +
+                                    std::string(BERRY_RUN) + "' " + args + " >'" +
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
+                slurp(dir / "err")};
+    }
+
+    static std::pair<int, int> imageSize(const fs::path& path) {
+        SDL_Surface* image = IMG_Load(path.c_str());
+        if (!image) {
+            return {0, 0};
+        }
+        const std::pair<int, int> size{image->w, image->h};
+        SDL_FreeSurface(image);
+        return size;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HeadlessRunTest, RunsFramesAndWritesTheLastOne) {
+    const fs::path shot = dir / "last.png";
+    const Outcome r = run("--headless --frames 30 --data-dir '" + (dir / "data").string() +
+                          "' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(imageSize(shot), std::make_pair(960, 540));
+}
+
+TEST_F(HeadlessRunTest, WritesEveryKthFrame) {
+    const fs::path shots = dir / "shots";
+    const Outcome r = run("--headless --frames 25 --screenshot-every 10 --screenshot-dir '" +
+                          shots.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shots)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_000000.png", "frame_000010.png",
+                                               "frame_000020.png"}));
+}
+
+TEST_F(HeadlessRunTest, AnUnwritableScreenshotFailsTheRun) {
+    const Outcome r =
+        run("--headless --frames 2 --screenshot '" + (dir / "no/such/x.png").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("x.png"));
+}
+
+TEST_F(HeadlessRunTest, HelpListsTheFlags) {
+    const Outcome r = run("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--frames", "--realtime", "--screenshot",
+                             "--screenshot-every", "--screenshot-dir", "--data-dir"}) {
+        EXPECT_THAT(r.out, HasSubstr(flag));
+    }
+}
+
+TEST_F(HeadlessRunTest, BadFlagsGiveAClearError) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"--level-up", "berry-run: unknown option \"--level-up\" (see berry-run --help)"},
+        {"--headless --frames many", "--frames wants a whole number"},
+        {"--screenshot x.png", "--screenshot needs --headless"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_THAT(r.err, HasSubstr(message));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The host-activity stand-in, reached the way the game reaches it: through the JNI support.
+#include "hosts/desktop/HostActivity.h"
+#include "engine/backend/SoftwareRenderer.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/RoutingJniBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using desktop::HostActivity;
+
+namespace {
+
+constexpr const char* kClass = "org/example/Host";
+
+class HostActivityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto routes = std::make_unique<engine::RoutingJniBackend>();
+        host.attach(*routes, kClass);
+        host.setListener([this](const desktop::HostRequest& r) {
+            heard.push_back(r.method + " " + std::to_string(r.code) + " " + r.text);
+        });
+        engine::JniHelper::instance().setBackend(std::move(routes));
+    }
+    void TearDown() override { engine::JniHelper::instance().setBackend(nullptr); }
+
+    static bool store(int code, const std::string& text) {
+        return engine::JniHelper::instance().callStaticVoidMethod(
+            kClass, "goAppStore", "(ILjava/lang/String;)V", {code, text});
+    }
+    static bool platform(int code) {
+        return engine::JniHelper::instance().callStaticVoidMethod(kClass, "androidPlatfrom", "(I)V",
+                                                                  {code});
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            host.step();
+        }
+    }
+
+    HostActivity host;
+    std::vector<std::string> heard;
+};
+
+TEST_F(HostActivityTest, BannerIsUpFromShowToHide) {
+    EXPECT_TRUE(platform(4));
+    EXPECT_TRUE(host.isBannerShown());
+    steps(1000);
+    EXPECT_TRUE(host.isBannerShown());
+    EXPECT_TRUE(platform(5));
+    EXPECT_FALSE(host.isBannerShown());
+    EXPECT_TRUE(platform(5)); // hiding a hidden banner is fine
+    EXPECT_EQ(heard, (std::vector<std::string>{"androidPlatfrom 4 ", "androidPlatfrom 5 ",
+                                               "androidPlatfrom 5 "}));
+}
+
+TEST_F(HostActivityTest, FullScreenAdsCloseThemselvesAfterTwoSeconds) {
+    for (int code : {3, 6}) {
+        EXPECT_TRUE(platform(code));
+        steps(HostActivity::kAdSteps - 1);
+        EXPECT_TRUE(host.isAdShown()) << code;
+        steps(1);
+        EXPECT_FALSE(host.isAdShown()) << code;
+    }
+}
+
+TEST_F(HostActivityTest, StorePagesShowANoticeAndAdUnitsShowNothing) {
+    EXPECT_TRUE(store(1, "unit-one"));
+    EXPECT_TRUE(store(2, "unit-two"));
+    EXPECT_EQ(host.notice(), "");
+    EXPECT_TRUE(store(8, "com.example.other"));
+    EXPECT_EQ(host.notice(), "App store: com.example.other");
+    steps(HostActivity::kNoticeSteps);
+    EXPECT_EQ(host.notice(), "");
+    EXPECT_TRUE(platform(9));
+    EXPECT_EQ(host.notice(), "App store: this game's page");
+    EXPECT_EQ(heard.front(), "goAppStore 1 unit-one");
+}
+
+TEST_F(HostActivityTest, OverlayDrawsOverTheFrame) {
+    auto renderer = engine::SoftwareRenderer::create(96, 54);
+    ASSERT_TRUE(renderer);
+    renderer->setViewMapping(0.1f, 0, 0); // a 960 x 540 design area
+    const engine::Rect visible(0, 0, 960, 540);
+    auto drawn = [&] {
+        renderer->beginFrame({0, 200, 0, 255});
+        host.draw(*renderer, visible);
+        renderer->endFrame();
+        auto* p = static_cast<const Uint8*>(renderer->surface()->pixels);
+        // Green where nothing is drawn over the frame.
+        const int pitch = renderer->surface()->pitch;
+        return std::make_pair(p[53 * pitch + 48 * 4 + 1] != 200, p[27 * pitch + 48 * 4 + 1] != 200);
+    };
+    EXPECT_EQ(drawn(), std::make_pair(false, false));
+    platform(4);
+    EXPECT_EQ(drawn(), std::make_pair(true, false)); // the strip along the bottom
+    platform(6);
+    EXPECT_EQ(drawn(), std::make_pair(true, true)); // the card in the middle
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "hosts/desktop/Options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using desktop::Options;
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(OptionsTest, GoodCommandLines) {
+    std::string error;
+    Options o = Options::parse({"--headless", "--frames", "120", "--screenshot=shot.png",
+                                "--screenshot-every", "30", "--screenshot-dir", "shots",
+                                "--data-dir", "/tmp/d", "--realtime"},
+                               error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.realtime);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(o.screenshotEvery, 30u);
+    EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+
+    o = Options::parse({}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.frames);
+
+    // --help wins over everything else on the line, even what would be refused.
+    o = Options::parse({"--screenshot", "x.png", "--help"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(o.help);
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--headless", "--frames"}, "--frames needs a value (N)"},
+        {{"--headless", "--frames", "0"}, "--frames wants a whole number from 1 up, not \"0\""},
+        {{"--headless", "--frames", "-5"}, "not \"-5\""},
+        {{"--headless", "--frames", "12x"}, "not \"12x\""},
+        {{"--headless", "--frames", "99999999999999"}, "not \"99999999999999\""},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+        {{"--realtime"}, "--realtime needs --headless"},
+        {{"--headless", "--screenshot-every", "10"}, "go together"},
+        {{"--headless", "--screenshot-dir", "d"}, "go together"},
+        {{"--data-dir="}, "--data-dir wants a non-empty value"},
+    };
+    for (const auto& [args, expected] : cases) {
+        std::string error;
+        Options::parse(args, error);
+        EXPECT_THAT(error, HasSubstr(expected)) << args.front();
+    }
+}
+
+TEST(OptionsTest, HelpDocumentsEveryFlag) {
+    const std::string help = Options::helpText();
+    for (const char* flag :
+         {"--help", "--headless", "--frames N", "--realtime", "--screenshot FILE",
+          "--screenshot-every K", "--screenshot-dir DIR", "--data-dir DIR", "keys.json"}) {
+        EXPECT_THAT(help, HasSubstr(flag));
+    }
+}
+
+} // namespace
