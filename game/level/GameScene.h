@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/core/KeyCode.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/app/BaseScene.h"
+
+namespace engine {
+class Event;
+class Ref;
+class Scene;
+} // namespace engine
+
+// The level screen: HUD, input, the per-frame step with hero movement and tile collision,
+// the camera, star pickups and the level end.
+class GameScene : public BaseScene {
+public:
+    static GameScene* create();
+    // A new scene holding a new level screen for DataUtil::iCurrentLevelId.
+    static engine::Scene* createScene();
+
+    bool init() override;
+    void update(float dt) override;
+
+    void pauseCallBack(engine::Ref* sender, engine::TouchKind event);
+    void leftCallBack(engine::Ref* sender, engine::TouchKind event);
+    void rightCallBack(engine::Ref* sender, engine::TouchKind event);
+    void jumpCallBack(engine::Ref* sender, engine::TouchKind event);
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event);
+    void onKeyReleased(engine::KeyCode keyCode, engine::Event* event);
+
+    // Turns the hold flags into speeds, starts jumps and picks the running and airborne poses.
+    void controlHero();
+    // Probes the map around the hero's box: walls, ceilings, floors, coins and water.
+    void heroCollision();
+    // Scores the coin at tile coordinate t, has the map remove it and updates the HUD stars.
+    void pickupCoin(const engine::Vec2& t);
+    // Ends the level once (kind is an OverSceneType value); the panel opens 0.3 s later.
+    void gameOver(int kind);
+
+    static float getMapMaxH();
+
+    static float m_fMapMaxH;
+
+    float m_fRunSpeed;
+    float m_fHeroGravity;
+    float m_fHeroSpeedX;
+    float m_fHeroSpeedY;
+    float m_fRunAccel;
+    float m_fBoostSpeed;
+    float m_fMaxBoostSpeed;
+    float m_fMapWidth;
+    bool m_bIsRight;
+    bool m_bIsLeft;
+    bool m_bIsJump;
+    engine::Vec2 m_heroScreenPos;
+    engine::Size m_mapPixelSize;
+    engine::ui::Text* m_pTextLive;
+    engine::ui::Text* m_pTextLevel;
+    engine::Node* m_pMapNode;
+    engine::Sprite* m_pStarSprites[6];
+
+    GameScene();
+    ~GameScene() override;
+};
