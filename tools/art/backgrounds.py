@@ -4,7 +4,7 @@ import math
 import random
 
 from items import strawberry_frame
-from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, smooth_d
+from svg import OUT, Svg, circle_d, dark, ellipse_d, f, smooth_d
 
 SKY_TOP = "#5fb8f5"
 SKY_LOW = "#c9ecff"
@@ -67,7 +67,7 @@ def menu_background():
     hills(s, 390, "#7ccb5e", 50, 380, 2.0)
     bush_row(s, 430, "#4fae45", rng, 7, 26)
     hills(s, 470, "#5cbf4a", 16, 300, 1.0)
-    s.flat(f"M-5,478 H965 V545 H-5 Z", "#a8643a", lw=3)  # dirt strip
+    s.flat("M-5,478 H965 V545 H-5 Z", "#a8643a", lw=3)  # dirt strip
     s.flat(smooth_d([(-10, 470)] + [(x, 478 + (8 if (x // 40) % 2 else 2)) for x in range(0, 981, 40)]
                     + [(970, 470), (970, 460), (-10, 460)]), "#5cbf4a", lw=3)
     for k in range(14):  # pebbles in the dirt

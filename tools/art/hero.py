@@ -4,7 +4,7 @@ Frames are 64 x 100, the hero's own box. The game draws them with anchor (0.5, 0
 so the feet stand on row 94 (6 rows above the bottom of the frame).
 """
 
-from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, smooth_d
+from svg import OUT, Svg, circle_d, dark, ellipse_d, f, smooth_d
 
 W, H = 64, 100
 GROUND = 94
@@ -48,7 +48,7 @@ POSES = {
 def _leg(s, p, far):
     color = dark(PANTS, 0.18) if far else PANTS
     s.line(p, 8.5, color)
-    (kx, ky), (fx, fy) = p[1], p[2]
+    (kx, _), (fx, fy) = p[1], p[2]
     toe = 1 if fx >= kx - 3 else -1  # shoes point the way the foot swings
     d = ellipse_d(fx + 2.5 * toe, fy - 1.5, 6.5, 4)
     s.blob(d, dark(SHOE, 0.2) if far else SHOE, lw=2.2)
@@ -67,7 +67,7 @@ def _torso(s):
     s.blob(shirt, SHIRT, hi=ellipse_d(28, 56, 3, 2.2))
     pants = smooth_d([(23, 64), (42, 64), (43, 72), (38, 76), (27, 76), (22, 72)])
     s.blob(pants, PANTS)
-    s.stroke(f"M26,64 L27,53 M39,64 L38,53", 2.4, PANTS)  # braces over the shirt
+    s.stroke("M26,64 L27,53 M39,64 L38,53", 2.4, PANTS)  # braces over the shirt
     s.add(f'<circle cx="27" cy="63.5" r="1.6" fill="{SEED}" stroke="{OUT}" stroke-width="1"/>'
           f'<circle cx="38.5" cy="63.5" r="1.6" fill="{SEED}" stroke="{OUT}" stroke-width="1"/>')
 

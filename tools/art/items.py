@@ -7,7 +7,7 @@ Water and blocks are drawn at half scale by the game, so they are 128 texels for
 
 import math
 
-from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, mix, poly_d, rrect_d, smooth_d, star_d
+from svg import Svg, dark, ellipse_d, f, light, mix, poly_d, rrect_d, smooth_d, star_d
 
 WATER = "#2f8fe0"
 GOLD = "#ffc21f"

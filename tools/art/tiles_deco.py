@@ -4,7 +4,7 @@
 import math
 
 from backgrounds import cloud_d, sun
-from svg import LW, OUT, Svg, circle_d, dark, ellipse_d, f, light, poly_d, rrect_d, smooth_d, star_d
+from svg import OUT, Svg, circle_d, dark, ellipse_d, light, poly_d, rrect_d, smooth_d, star_d
 
 LEAF = "#4fb548"
 BARK = "#9a5c33"
@@ -267,7 +267,7 @@ def ice_block():
 def shell():
     s = Svg(64, 64)
     d = smooth_d([(16, 60), (18, 44), (32, 36), (46, 44), (48, 60)], closed=False) + " Z"
-    cid = s.blob(d, "#ffb3a0")
+    s.blob(d, "#ffb3a0")
     for x in (22, 32, 42):
         s.stroke(f"M32,60 L{x},40", 1.6, dark("#ffb3a0", 0.4))
     return s

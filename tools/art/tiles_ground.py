@@ -10,7 +10,7 @@ import math
 import enemies
 import hero
 import items
-from svg import LW, OUT, Svg, circle_d, dark, ellipse_d, f, light, poly_d, rrect_d
+from svg import LW, OUT, Svg, dark, ellipse_d, f, light, rrect_d
 
 # name: (top colour, fill colour, speck colour, top depth)
 SETS = {

@@ -7,7 +7,7 @@ layout can swap the two images without moving anything.
 
 import math
 
-from svg import OUT, Svg, circle_d, dark, f, light, poly_d, rrect_d, star_d
+from svg import OUT, Svg, dark, f, poly_d, rrect_d, star_d
 
 GREEN = "#4cc23a"
 BLUE = "#3a8ee8"

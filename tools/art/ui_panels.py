@@ -1,10 +1,8 @@
 """Panels, dialog boxes, title ribbons, lettering, level tiles, the lock, the stars and
 the small HUD pieces."""
 
-import math
-
 from items import STAR, STAR_GREY, star_picture, strawberry_frame
-from svg import OUT, Svg, circle_d, dark, ellipse_d, f, light, poly_d, rrect_d, smooth_d
+from svg import OUT, Svg, circle_d, dark, ellipse_d, poly_d, rrect_d, smooth_d
 
 CREAM = "#fff3d6"
 WOOD = "#c98a4b"
