@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+// The remote configuration folder on a local HTTPS server (config_server.py) with a test CA
+// made when it starts. Files put() under "www" are served at https://127.0.0.1:PORT/...;
+// paths under /hang/ are never answered.
+class ConfigServer {
+public:
+    ConfigServer() {
+        char pattern[] = "/tmp/berry-config-server-XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            ADD_FAILURE() << "cannot make a folder for the test server";
+            return;
+        }
+        folder_ = pattern;
+        int out[2];
+        if (::pipe(out) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string script = BERRY_SOURCE_DIR "/tests/game/services/config_server.py";
+        char* argv[] = {const_cast<char*>("python3"), script.data(), folder_.data(), nullptr};
+        const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::FILE* lines = ::fdopen(out[0], "r");
+        if (spawned != 0 || std::fscanf(lines, "ready %d", &port_) != 1) {
+            ADD_FAILURE() << "the test server did not start";
+        }
+        std::fclose(lines);
+    }
+    ~ConfigServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ConfigServer(const ConfigServer&) = delete;
+    ConfigServer& operator=(const ConfigServer&) = delete;
+
+    // Base address of a folder on the server, ending with "/".
+    std::string url(const std::string& folder = "") const {
+        return "https://127.0.0.1:" + std::to_string(port_) + "/" + folder;
+    }
+    std::string caFile() const { return folder_ + "/ca.pem"; }
+
+    // Serves `bytes` at /<relative>.
+    void put(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path path = std::filesystem::path(folder_) / "www" / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    void remove(const std::string& relative) const {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(folder_) / "www" / relative, ignored);
+    }
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
