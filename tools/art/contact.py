@@ -48,7 +48,7 @@ def contact(frames):
             im = images[name]
             scale = 0.5 if im.width > 600 else 1
             w, h = int(im.width * scale), int(im.height * scale)
-            cw = max(w, 90) + 10
+            cw = max(w, 150) + 10
             if x + cw > WIDTH:
                 x, y, row_h = 10, y + row_h, 0
             blocks.append(("frame", (name, im, scale), (x, y)))

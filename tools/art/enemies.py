@@ -37,7 +37,7 @@ def snail_frame(i, dead=False):
     t = 2 * math.pi * i / 6
     stretch = math.sin(t) * 3  # the foot pushes the head forward and pulls it back
     bob = max(0.0, math.cos(t)) * 1.5
-    head_x = 84 + stretch
+    head_x = 82 + stretch
     for k, (dx, tip) in enumerate(((-6, -3), (3, 3))):  # eye stalks, far one first
         wob = math.sin(t + k) * 2
         base = (head_x + dx * 0.3, 24)
@@ -78,7 +78,7 @@ def crab_frame(i, dead=False):
             lift = 0 if dead else max(0.0, math.sin(ph)) * 4
             hip = (cx + side * (8 + k * 7), cy + 8 * up)
             knee = (cx + side * (20 + k * 9), cy + (2 - k * 2) * up - lift)
-            foot = (cx + side * (24 + k * 10) + (0 if dead else math.cos(ph) * 2),
+            foot = (cx + side * (24 + k * 9) + (0 if dead else math.cos(ph) * 1.5),
                     (57.5 - lift) if not dead else 14 + k * 4)
             s.line([hip, knee, foot], 3.2, dark(CRAB, 0.2 - 0.05 * k))
     for side in (-1, 1):  # claws on short arms, snapping in turn
@@ -120,10 +120,10 @@ WING = "#dff4ff"
 def hornet_frame(i):
     s = Svg(100, 80)
     t = 2 * math.pi * i / 8
-    y0 = 42 + math.sin(t) * 3
+    y0 = 46 + math.sin(t) * 2.5
     flap = math.sin(t * 2)  # two beats per bob
     def wing(dx, far):
-        ang = -20 - flap * 35 + (8 if far else 0)
+        ang = -20 - flap * 30 + (8 if far else 0)
         s.add(f'<g transform="rotate({f(ang)} {f(50 + dx)} {f(y0 - 10)})">')
         d = smooth_d([(50 + dx, y0 - 10), (38 + dx, y0 - 30), (52 + dx, y0 - 40), (66 + dx, y0 - 32)])
         s.flat(d, WING if not far else dark(WING, 0.1), opacity=0.85, lw=2.2)
@@ -178,7 +178,7 @@ def hedgehog_frame(i):
         spikes.append((cx + 8 + 28 * math.cos(a), cy + 8 + 26 * math.sin(a)))
         if k < n:
             a2 = math.radians(205 + 150 * (k + 0.5) / n)
-            r = 44 + math.sin(t + k) * 1.5
+            r = 42 + math.sin(t + k) * 1.2
             spikes.append((cx + 8 + r * math.cos(a2), cy + 8 + r * math.sin(a2) * 0.86))
     back = spikes + [(cx + 34, cy + 18), (cx - 10, cy + 22)]
     s.blob(poly_d(back), SPIKE, hi=None)

@@ -24,13 +24,13 @@ POSES = {
     "run1.png": dict(lift=0, lean=0, face="smile",
                      bleg=[(29, 72), (28, 83), (27, 92)], nleg=[(35, 72), (37, 83), (38, 92)],
                      barm=[(29, 54), (26, 61), (27, 68)], narm=[(36, 54), (38, 61), (37, 68)]),
-    "run2.png": dict(lift=1, lean=6, face="smile",
+    "run2.png": dict(lift=1, lean=4, face="smile",
                      bleg=[(29, 72), (22, 80), (15, 86)], nleg=[(35, 72), (43, 81), (47, 92)],
                      barm=[(30, 54), (38, 58), (44, 55)], narm=[(35, 54), (29, 61), (22, 63)]),
     "run3.png": dict(lift=-2, lean=4, face="smile",
                      bleg=[(29, 72), (25, 78), (18, 79)], nleg=[(35, 72), (36, 82), (34, 92)],
                      barm=[(30, 54), (32, 61), (36, 66)], narm=[(35, 54), (33, 61), (29, 66)]),
-    "run4.png": dict(lift=1, lean=6, face="smile",
+    "run4.png": dict(lift=1, lean=4, face="smile",
                      bleg=[(29, 72), (37, 81), (44, 92)], nleg=[(35, 72), (28, 81), (17, 86)],
                      barm=[(30, 54), (24, 60), (18, 61)], narm=[(36, 54), (43, 58), (48, 54)]),
     "jump1.png": dict(lift=-4, lean=2, face="grin",
@@ -102,7 +102,7 @@ def _head(s, face):
     s.blob(ellipse_d(48.5, 40.5, 2.3, 2.6), SKIN, lw=1.8, sx=0.6, sy=0.6)  # nose
     _face(s, face)
     # The strawberry cap with its brim to the front and a tuft of leaves on top.
-    brim = smooth_d([(42, 26.5), (52, 25.5), (59, 26.5), (59.5, 29.5), (52, 30.5), (42, 30.5)],
+    brim = smooth_d([(42, 26.5), (52, 25.5), (58, 26.5), (58.5, 29.5), (52, 30.5), (42, 30.5)],
                     tension=0.5)
     s.blob(brim, dark(CAP, 0.08), sx=0.5, sy=0.9, lw=2.2)
     cap = smooth_d([(16.5, 33), (18, 22), (27, 15), (38, 15), (46, 20), (49.5, 28.5),
@@ -113,12 +113,14 @@ def _head(s, face):
     leaves = smooth_d([(24, 16), (29, 14), (27, 8), (32, 12), (36, 6), (37, 13), (43, 11),
                        (40, 16), (32, 17.5)], tension=0.6)
     s.blob(leaves, LEAF, lw=2.2)
-    s.line([(33, 10), (34, 4)], 2.2, dark(LEAF, 0.2), lw=1.6)
+    s.line([(33, 10), (34, 5.5)], 2.2, dark(LEAF, 0.2), lw=1.6)
 
 
 def hero_frame(name):
     p = POSES[name]
     s = Svg(W, H)
+    # Drawn a shade smaller about the feet, so leaning poses keep the cap inside the frame.
+    s.add(f'<g transform="translate(32,{GROUND}) scale(0.95) translate(-32,-{GROUND})">')
     lift, lean = p["lift"], p["lean"]
     up = f"translate(0,{f(lift)})"
     # Body and head lean into the run around the hips.
@@ -135,7 +137,7 @@ def hero_frame(name):
     s.add(f'<g transform="{body}">')
     _head(s, p["face"])
     _arm(s, p["narm"], far=False)
-    s.add("</g>")
+    s.add("</g></g>")
     return s
 
 

@@ -118,8 +118,8 @@ def strawberry_frame(i, frames=24):
 def star_picture(color, w=50, h=46):
     """The five-pointed star that fills the HUD slots, 50 x 46."""
     s = Svg(w, h)
-    r = 23.2
-    p = star_d(w / 2, 1.8 + r, r, r * 0.5)
+    r = 22.8
+    p = star_d(w / 2, 2.3 + r, r, r * 0.5)
     s.blob(poly_d(p), color, sx=1.6, sy=2.2, lw=2.6,
            hi=poly_d([(18.5, 17), (23.5, 8), (24.5, 17)]))
     return s
@@ -132,7 +132,7 @@ def sparkle_frame(i):
     if i < 3:  # rays between the star's points, growing, kept inside the frame
         for k in range(5):
             a = math.radians(-54 + 72 * k)
-            r0, r1 = 12 + 2 * i, min(15 + 2.5 * i, 19.5)
+            r0, r1 = 12 + 2 * i, min(15 + 2.5 * i, 18.5)
             s.stroke(f"M{f(cx + r0 * math.cos(a))},{f(cy + r0 * math.sin(a))} "
                      f"L{f(cx + r1 * math.cos(a))},{f(cy + r1 * math.sin(a))}", 3.4, "#fff6b0")
     scale = (1.0, 1.08, 0.92, 0.7)[i]
@@ -155,10 +155,10 @@ DEBRIS = [
 
 
 def debris_frame(k):
-    s = Svg(24, 22)
-    p = DEBRIS[k]
+    s = Svg(26, 24)
+    p = [(x + 1, y + 1.5) for x, y in DEBRIS[k]]
     cid = s.blob(poly_d(p), BRICK, sx=1.4, sy=1.6, lw=2.2)
-    s.add(f'<g clip-path="url(#{cid})"><path d="M0,{9 + k} H24" stroke="{MORTAR}" stroke-width="2.4"/></g>')
+    s.add(f'<g clip-path="url(#{cid})"><path d="M0,{10 + k} H26" stroke="{MORTAR}" stroke-width="2.4"/></g>')
     s.flat(poly_d(p), "none", lw=2.2)
     return s
 

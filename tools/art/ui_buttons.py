@@ -40,7 +40,7 @@ def button(w, h, color, icon, pressed=False, round_=True, alpha=None):
     s = Svg(w, h)
     if alpha is not None:
         s.add(f'<g opacity="{alpha}">')
-    cx, cy = _face(s, 2, 2, w - 4, h - 4, color, pressed, round_)
+    cx, cy = _face(s, 3, 3, w - 6, h - 6, color, pressed, round_)
     icon(s, cx, cy, (min(w, h) - LIP) / 96)
     if alpha is not None:
         s.add("</g>")

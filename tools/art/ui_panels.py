@@ -28,11 +28,11 @@ def ribbon(w, h, color, text, size):
     s = Svg(w, h)
     tail = dark(color, 0.3)
     for side in (-1, 1):
-        x0 = w / 2 + side * (w / 2 - 2)
-        x1 = w / 2 + side * (w / 2 - 52)
+        x0 = w / 2 + side * (w / 2 - 4)
+        x1 = w / 2 + side * (w / 2 - 54)
         s.flat(poly_d([(x0, 18), (x1, 18), (x1, h - 4), (x0, h - 4), (x0 - side * 16, (h + 14) / 2)]),
                tail, lw=3)
-    band = smooth_d([(36, 6), (w / 2, 2), (w - 36, 6), (w - 36, h - 18), (w / 2, h - 22), (36, h - 18)],
+    band = smooth_d([(36, 7), (w / 2, 4), (w - 36, 7), (w - 36, h - 18), (w / 2, h - 22), (36, h - 18)],
                     tension=0.35)
     s.blob(band, color, sx=0, sy=2.5, lw=3.5, hi=rrect_d(60, 9, w - 120, 7, 3.5))
     s.text(w / 2, (h - 12) / 2 + size * 0.36, text, size, "#ffffff", lw=7)
@@ -78,8 +78,8 @@ def level_tile(locked):
 
 def lock():
     s = Svg(52, 60)
-    s.stroke("M14,28 V18 A12,12 0 0,1 38,18 V28", 13, OUT)
-    s.stroke("M14,28 V18 A12,12 0 0,1 38,18 V28", 7, "#c9cdd8")
+    s.stroke("M14,28 V20 A12,12 0 0,1 38,20 V28", 13, OUT)
+    s.stroke("M14,28 V20 A12,12 0 0,1 38,20 V28", 7, "#c9cdd8")
     s.blob(rrect_d(4, 24, 44, 33, 8), "#ffc21f", hi=rrect_d(9, 28, 22, 5, 2.5))
     s.flat(circle_d(26, 37, 4.5) + " " + poly_d([(24, 39), (28, 39), (29.5, 49), (22.5, 49)]), OUT, lw=0)
     return s
@@ -96,7 +96,7 @@ def hud_heart():
 def plate(w, h):
     """A dark translucent plate that keeps HUD text readable over any scenery."""
     s = Svg(w, h)
-    s.add(f'<path d="{rrect_d(2, 2, w - 4, h - 4, (h - 4) / 2)}" fill="#2b1a33" fill-opacity="0.45" '
+    s.add(f'<path d="{rrect_d(3, 3, w - 6, h - 6, (h - 6) / 2)}" fill="#2b1a33" fill-opacity="0.45" '
           f'stroke="#ffffff" stroke-opacity="0.6" stroke-width="2.5"/>')
     return s
 
