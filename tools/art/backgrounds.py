@@ -10,9 +10,9 @@ SKY_TOP = "#5fb8f5"
 SKY_LOW = "#c9ecff"
 
 
-def cloud_d(x, y, w):
-    """A puffy cloud whose flat bottom is at y, w wide."""
-    h = w * 0.42
+def cloud_d(x, y, w, h=None):
+    """A puffy cloud whose flat bottom is at y, w wide and h (by default 0.42 w) high."""
+    h = h or w * 0.42
     p = [(x, y), (x + w * 0.02, y - h * 0.45), (x + w * 0.2, y - h * 0.7), (x + w * 0.36, y - h),
          (x + w * 0.58, y - h * 0.92), (x + w * 0.76, y - h * 0.62), (x + w * 0.96, y - h * 0.42),
          (x + w, y)]

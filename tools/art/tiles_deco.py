@@ -12,7 +12,8 @@ BARK = "#9a5c33"
 
 def cloud(cells):
     s = Svg(64 * cells, 64)
-    s.blob(cloud_d(4, 56, 64 * cells - 8), "#ffffff", shade="#d6ecfb", sx=0, sy=-5)
+    s.blob(cloud_d(4, 56, 64 * cells - 8, min(50, 0.42 * (64 * cells - 8))), "#ffffff", shade="#d6ecfb",
+           sx=0, sy=-5)
     return s
 
 
