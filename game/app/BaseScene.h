@@ -23,6 +23,12 @@ public:
     // is logged and leaves m_pRootNode null.
     void initWithFile(const std::string& path);
 
+    // The promoted-apps strip (BaseSceneOwnAds.cpp): one animated icon per app of the saved
+    // "ad.json" whose icon file is in the writable directory, in a menu at z-order 10
+    // centred at (m_winSize.width / 2, 50); the banner is hidden while it shows and
+    // requested when there is nothing to show or "ad_version" is -1.
+    void addOwnAds();
+
     engine::Size m_visibleSize;
     engine::Size m_winSize;
     engine::Node* m_pRootNode;

@@ -3,8 +3,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
+#include "game/BuildSettings.h"
+#include "game/app/AudioUtil.h"
+#include "game/menus/MainScene.h"
+#include "game/services/MobClickCpp.h"
+#include "game/services/MobClickPump.h"
+#include "game/services/PlatfromUtil.h"
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -18,7 +22,12 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    PlatfromUtil::goAppStore(PlatformRequest::AdUnit1, BuildSettings::kAdUnit1);
+    PlatfromUtil::goAppStore(PlatformRequest::AdUnit2, BuildSettings::kAdUnit2);
     engine::Director& director = engine::Director::instance();
+    MobClickPump::install(*director.scheduler());
+    MobClickCpp::start(BuildSettings::kAnalyticsKey, nullptr);
+
     engine::View* view = director.view();
     if (!view) {
         view = engine::View::create("My Game");
@@ -29,22 +38,19 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
     engine::FileUtils::instance().setSearchPaths({"res"});
 
-    // A plain first screen until the main menu exists.
-    engine::Scene* scene = engine::Scene::create();
-    engine::Label* title =
-        engine::Label::createWithTTF("Berry Run", "res/Avengeance Mightiest Avenger.ttf", 64);
-    if (title) {
-        title->setPosition(480, 270);
-        scene->addChild(title);
-    }
-    director.runWithScene(scene);
+    director.runWithScene(MainScene::createScene());
+    PlatfromUtil::goSpecificPlatfrom(PlatformRequest::StartAd);
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::instance().stopAnimation();
+    MobClickCpp::enterBackground();
+    AudioUtil::pauseSound();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
+    MobClickCpp::enterForeground();
+    AudioUtil::resumeSound();
 }

@@ -1,0 +1,72 @@
+#include "game/app/BaseScene.h"
+
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/JumpBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/services/HttpClientUtil.h"
+#include "game/services/PlatfromUtil.h"
+#include "game/services/ReadFileUtil.h"
+
+namespace {
+
+// 1 pulses, 2 fades out and in, 3 hops in place; other types stay still.
+void startIconAnimation(engine::Node* icon, int type) {
+    engine::FiniteTimeAction* round = nullptr;
+    if (type == 1) {
+        round = engine::Sequence::create(engine::ScaleTo::create(1.0f, 1.2f),
+                                         engine::ScaleTo::create(1.0f, 1.0f));
+    } else if (type == 2) {
+        round =
+            engine::Sequence::create(engine::FadeOut::create(1.0f), engine::FadeIn::create(1.0f));
+    } else if (type == 3) {
+        round = engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 20.0f, 1);
+    }
+    if (round) {
+        icon->runAction(engine::RepeatForever::create(round));
+    }
+}
+
+} // namespace
+
+void BaseScene::addOwnAds() {
+    if (engine::KeyValueStore::instance().getIntegerForKey("ad_version") == -1) {
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+        return;
+    }
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string folder = files.getWritablePath();
+    std::vector<engine::MenuItemImage*> items;
+    for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
+        // Only names the download would have saved, so the list cannot point at other files.
+        const std::string path = folder + ad.sIcon;
+        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !files.isFileExist(path)) {
+            continue;
+        }
+        const std::string package = ad.sPackage;
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create(path, path, [package](engine::MenuItemImage*) {
+                PlatfromUtil::goAppStore(PlatformRequest::OpenAppPage, package);
+            });
+        if (!item) {
+            continue; // not an image the engine can load (logged by the item)
+        }
+        startIconAnimation(item, ad.iType);
+        items.push_back(item);
+    }
+    if (items.empty()) {
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+        return;
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(m_winSize.width / 2, 50);
+    menu->alignItemsHorizontallyWithPadding(30);
+    addChild(menu, 10);
+    PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Touch.h"
+#include "game/app/BaseScene.h"
+
+namespace engine::ui {
+class Button;
+class ImageView;
+class Text;
+class Widget;
+} // namespace engine::ui
+
+// The first screen and the one play comes back to. Panel 0 is the menu (title, play, rate,
+// sound switch), panel 1 the level select (ten tiles with locks and best stars, back).
+// The first menu of a run starts the run's one-time work; every menu sets up first-run data
+// when needed, hides the banner and builds the promoted-apps strip. The back key opens the
+// exit dialog.
+class MainScene : public BaseScene {
+public:
+    static MainScene* create() { return createScreen<MainScene>(); }
+    static engine::Scene* createScene() { return wrapInScene<MainScene>(); }
+
+    // False when the screen base fails or "res/MainScene.csb" lacks a widget it needs.
+    bool init() override;
+
+    // 0 shows the menu with the title drop, 1 the level select; other tags are only stored.
+    void showPanelByTag(int tag);
+    // Locks, numbers, stars and touch callbacks of the ten tiles from the stored progress.
+    void initLevel();
+
+    void playCallBack(engine::Ref* sender, engine::TouchKind kind);
+    void rateCallBack(engine::Ref* sender, engine::TouchKind kind);
+    void soundCallBack(engine::Ref* sender, engine::TouchKind kind);
+    void backCallBack(engine::Ref* sender, engine::TouchKind kind);
+    void levelCallBack(engine::Ref* sender, engine::TouchKind kind, int level);
+    // Escape (a phone's back button), backspace and return: level select -> menu, menu ->
+    // the exit dialog, once.
+    void onKeyReleased(engine::KeyCode code, engine::Event* event);
+
+    int m_iPanelTag = 0;
+    engine::ui::Widget* m_pButtonPlay = nullptr;
+    engine::ui::Widget* m_pButtonRate = nullptr;
+    engine::ui::Button* m_pButtonSound = nullptr;
+    engine::ui::Widget* m_pButtonBack = nullptr;
+    engine::Node* m_pSpriteTitle = nullptr;
+    engine::ui::Widget* m_pPanelSelectLevel = nullptr;
+
+    static constexpr int kLevelCount = 10;
+
+private:
+    struct LevelTile {
+        engine::ui::Widget* tile = nullptr;
+        engine::ui::ImageView* lock = nullptr;
+        engine::ui::ImageView* stars[3] = {nullptr, nullptr, nullptr};
+        engine::ui::Text* text = nullptr;
+    };
+    // The widgets of "Panel_Level<level>"; false (logged) when one is missing.
+    bool findLevelTile(int level, LevelTile& out) const;
+    bool findWidgets();
+    // The run's one-time work and the device's first-run data.
+    static void startRun();
+    static void setUpFirstRun();
+    void openExitDialog();
+};
