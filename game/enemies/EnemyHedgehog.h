@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/enemies/EnemyWalker.h"
+
+// The spiked walker: it cannot be stomped, every touch hurts the hero.
+class EnemyHedgehog : public EnemyWalker {
+public:
+    static EnemyHedgehog* create();
+    EnemyHedgehog();
+
+    // Body contact hurts and marks the hedgehog Dead until its next frame re-activates it.
+    int checkCollisionWithHero() override;
+};

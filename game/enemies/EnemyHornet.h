@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/enemies/EnemyView.h"
+
+// The flyer: back and forth along a horizontal line by timed actions, through walls,
+// untouched by the map's pause and resume. Every touch hurts the hero.
+class EnemyHornet : public EnemyView {
+public:
+    static EnemyHornet* create(float flyDis);
+    explicit EnemyHornet(float flyDis);
+
+    // Active at once; flies flyDis left in 2 s, then back in 2 s, forever.
+    void launchEnemy() override;
+    // Only the activation check (it matters after a contact marked the hornet Dead).
+    void update(float dt) override;
+    // Body contact hurts and marks the hornet Dead until its next frame re-activates it.
+    int checkCollisionWithHero() override;
+
+    void setFlyDis(float flyDis) { m_fFlyDis = flyDis; }
+    float getFlyDis() const { return m_fFlyDis; }
+
+    float m_fFlyDis; // length of each leg of the flight, in pixels
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+// Codes of the "land" and "water" tiles (their int property "type") and of what the map's
+// tile query reports for a cell.
+enum TileType : int {
+    kTileTypeHeroStart = -1, // removed from "land" when the map loads
+    kTileTypeGround = 0,     // a "land" tile without properties
+    kTileTypeBrick = 1,
+    kTileTypeGoldBlock = 2,
+    kTileTypeWater = 3,     // reported for a type-4 "water" cell with no "land" tile
+    kTileTypeWaterTile = 4, // the animated water tile itself
+    kTileTypeCoin = 5,
+    kTileTypeSnail = 10,
+    kTileTypeSnailAlt = 11,
+    kTileTypeHornet = 12,
+    kTileTypeHedgehog = 13,
+    kTileTypeEmpty = 14, // open space, or outside the map
+};
