@@ -1,6 +1,5 @@
 #include "hosts/desktop/WindowRunner.h"
 
-#include "engine/backend/InputSink.h"
 #include "engine/backend/MixerAudioBackend.h"
 #include "engine/backend/SdlInput.h"
 #include "engine/backend/WindowRenderer.h"
@@ -13,17 +12,9 @@
 #include "hosts/desktop/OverlayRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace desktop {
-
-namespace {
-
-engine::DirectorInputSink& directorInput() {
-    static engine::DirectorInputSink sink;
-    return sink;
-}
-
-} // namespace
 
 WindowRunner::WindowRunner(const Options& options, HostActivity& host)
     : options_(options), host_(host), clock_(SDL_GetPerformanceFrequency(), kMaxStepsPerFrame) {}
@@ -71,7 +62,7 @@ bool WindowRunner::open() {
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
     engine::KeyMap keys = engine::KeyMap::defaults();
     keys.loadOverrides(engine::FileUtils::instance().getWritablePath() + "keys.json");
-    input_ = std::make_unique<engine::SdlInput>(directorInput(), std::move(keys));
+    input_ = std::make_unique<engine::SdlInput>(inputSink_, std::move(keys));
     return true;
 }
 

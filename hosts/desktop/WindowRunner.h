@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/InputSink.h"
 #include "hosts/desktop/FixedStepClock.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
@@ -51,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::WindowRenderer> renderer_;
     std::unique_ptr<OverlayRenderer> overlay_;
+    engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
     FixedStepClock clock_;
     std::uint64_t stepsRun_ = 0;
