@@ -7,6 +7,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/RoutingJniBackend.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
 #include "game/app/NativeEntry.h"
 #include "hosts/desktop/HeadlessRunner.h"
@@ -26,6 +28,8 @@ namespace {
 // Drops what holds textures and sound before the renderer and SDL go away.
 void shutDown() {
     engine::Director::instance().reset();
+    engine::AnimationCache::instance().removeAll();
+    engine::SpriteFrameCache::instance().removeAll();
     engine::TextureCache::instance().removeAllTextures();
     engine::AudioEngine::instance().setBackend(nullptr);
 }
