@@ -1,6 +1,5 @@
 #include "game/app/BaseScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/ui/LayoutHelper.h"
 #include "engine/ui/LayoutReader.h"
@@ -22,8 +21,7 @@ bool BaseScene::init() {
 void BaseScene::initWithFile(const std::string& path) {
     m_pRootNode = engine::ui::LayoutReader::createNodeWithFile(path);
     if (!m_pRootNode) {
-        engine::log("BaseScene: layout %s could not be loaded", path.c_str());
-        return;
+        return; // the reader has logged the file and what is wrong with it
     }
     addChild(m_pRootNode);
     m_pPanelMenu = m_pRootNode->getChildByName("Panel_Menu");

@@ -20,7 +20,7 @@ public:
 
     // Loads the layout, adds its root under this layer and fits "Panel_Menu" to the visible
     // size, re-placing the panel's children by their rules. A layout that cannot be loaded
-    // is logged and leaves m_pRootNode null.
+    // is logged by the reader and leaves m_pRootNode null.
     void initWithFile(const std::string& path);
 
     // The promoted-apps strip (BaseSceneOwnAds.cpp): one animated icon per app of the saved
