@@ -7,9 +7,14 @@
 namespace desktop {
 
 void OverlayRenderer::endFrame() {
-    const engine::View* view = engine::Director::instance().view();
-    const engine::Size output = target_.outputSize();
-    host_.draw(target_, view ? view->visibleRect() : engine::Rect(engine::Vec2(), output));
+    const engine::Director& director = engine::Director::instance();
+    const engine::View* view = director.view();
+    const engine::Rect visible =
+        view ? view->visibleRect() : engine::Rect(engine::Vec2(), target_.outputSize());
+    host_.draw(target_, visible);
+    if (director.isDisplayStats()) {
+        stats_.frameDrawn(target_, visible);
+    }
     target_.endFrame();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Renderer.h"
+#include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
 
 namespace desktop {
 
 // The renderer the Director draws through: passes everything on to the real renderer and,
-// as each frame ends, draws the host activity's overlay over the finished scene.
+// as each frame ends, draws the host activity's overlay over the finished scene, and the
+// frame rate while the Director asks for statistics.
 class OverlayRenderer : public engine::Renderer {
 public:
     OverlayRenderer(engine::Renderer& target, HostActivity& host) : target_(target), host_(host) {}
@@ -36,6 +38,7 @@ public:
 private:
     engine::Renderer& target_;
     HostActivity& host_;
+    FrameStats stats_;
 };
 
 } // namespace desktop
