@@ -99,7 +99,7 @@ TEST_F(RenderTest, NegativeTextureHeightShowsTheRowsAboveUpright) {
 TEST_F(RenderTest, TextIsWhiteTintedAtDraw) {
     start(160, 48, {160, 48});
     director().setClearColor({20, 30, 60, 255});
-    const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    const std::string font = "/usr/share/fonts/truetype/reggae/ReggaeOne-Regular.ttf";
     engine::Label* label = engine::Label::createWithTTF("Berry 123", font, 24);
     ASSERT_TRUE(label);
     label->setPosition(80, 24);

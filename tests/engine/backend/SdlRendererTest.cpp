@@ -84,7 +84,7 @@ TEST_F(SdlRendererTest, BadImagesAndFontsAreReportedByName) {
 
 TEST_F(SdlRendererTest, EmptyTextKeepsTheLineHeight) {
     start(32, 32, {32, 32});
-    const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    const std::string font = "/usr/share/fonts/truetype/reggae/ReggaeOne-Regular.ttf";
     engine::RefPtr<engine::Texture> empty = renderer->renderText(font, 20, "");
     engine::RefPtr<engine::Texture> line = renderer->renderText(font, 20, "Hg");
     ASSERT_TRUE(empty);
