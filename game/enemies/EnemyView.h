@@ -34,11 +34,11 @@ public:
     // Turns away from solid or water tiles at either side, halving the speed.
     void enemyCollistionH();
 
-    int m_iDirection;  // 0 moving left, 1 moving right
-    float m_fSpeedX;   // pixels per frame, negative to the left
-    float m_fSpeed;    // base speed the kinds derive m_fSpeedX from
-    float m_fSpeedY;   // pixels per frame, negative downward
-    float m_fGravity;  // taken from m_fSpeedY in each frame off the ground
+    int m_iDirection; // 0 moving left, 1 moving right
+    float m_fSpeedX;  // pixels per frame, negative to the left
+    float m_fSpeed;   // base speed the kinds derive m_fSpeedX from
+    float m_fSpeedY;  // pixels per frame, negative downward
+    float m_fGravity; // taken from m_fSpeedY in each frame off the ground
     engine::Size m_enemySize;
     EnemyState m_enemyState;
     int m_iEnemyType;

@@ -16,3 +16,13 @@ enum TileType : int {
     kTileTypeHedgehog = 13,
     kTileTypeEmpty = 14, // open space, or outside the map
 };
+
+// Codes that can be stood on.
+inline bool isSolidTile(int code) {
+    return code == kTileTypeGround || code == kTileTypeBrick || code == kTileTypeGoldBlock;
+}
+
+// Codes that stop sideways and upward movement: the solid ones and water.
+inline bool isBlockingTile(int code) {
+    return isSolidTile(code) || code == kTileTypeWater;
+}

@@ -1,0 +1,48 @@
+#include "game/enemies/EnemyHornet.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "game/app/AnimationUtil.h"
+
+#include <new>
+
+EnemyHornet* EnemyHornet::create(float flyDis) {
+    auto* hornet = new (std::nothrow) EnemyHornet(flyDis);
+    if (hornet && hornet->init()) {
+        hornet->autorelease();
+        return hornet;
+    }
+    delete hornet;
+    return nullptr;
+}
+
+EnemyHornet::EnemyHornet(float flyDis) : m_fFlyDis(flyDis) {
+    m_iEnemyType = kEnemyTypeHornet;
+    m_enemySize = engine::Size(100, 80);
+    initBody("bird1.png");
+    setAnchorPoint(engine::Vec2(0.5f, 0));
+}
+
+void EnemyHornet::launchEnemy() {
+    m_enemyState = EnemyState::Active;
+    m_pEnemySprite->runAction(engine::RepeatForever::create(
+        AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Bird)));
+    // The bird art faces left: flipped on the way back.
+    runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(2, engine::Vec2(-m_fFlyDis, 0)),
+        engine::CallFunc::create([this] { m_pEnemySprite->setFlippedX(true); }),
+        engine::MoveBy::create(2, engine::Vec2(m_fFlyDis, 0)),
+        engine::CallFunc::create([this] { m_pEnemySprite->setFlippedX(false); }))));
+    scheduleUpdate();
+}
+
+void EnemyHornet::update(float) {
+    checkState();
+}
+
+int EnemyHornet::checkCollisionWithHero() {
+    return touchHurtsHero();
+}

@@ -1,0 +1,435 @@
+#include "game/map/MapView.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/JumpBy.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "game/app/AnimationUtil.h"
+#include "game/app/AudioUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/enemies/EnemyHedgehog.h"
+#include "game/enemies/EnemyHornet.h"
+#include "game/enemies/EnemySnail.h"
+#include "game/enemies/FrameSprite.h"
+#include "game/enemies/ItemTurn.h"
+#include "game/level/HeroView.h"
+
+#include <cmath>
+#include <new>
+
+MapView* MapView::m_pMapView = nullptr;
+
+namespace {
+
+// The map's layers are drawn at half the file's 128-pixel tiles.
+constexpr float kLayerScale = 0.5f;
+constexpr float kCellSize = 64;
+
+int tagOf(int column, int row) {
+    return column * 100 + row;
+}
+
+// The "type" property of the tile, or nothing when the tile has no properties at all.
+bool tileType(const engine::TMXTiledMap& map, std::uint32_t gid, int& type) {
+    const engine::ValueMap& properties = map.getPropertiesForGID(gid);
+    if (gid == 0 || properties.empty()) {
+        return false;
+    }
+    auto it = properties.find("type");
+    type = it == properties.end() ? 0 : it->second.asInt();
+    return true;
+}
+
+// tileType for the load-time scans, which also report a tile that lacks its "type".
+bool scannedType(const engine::TMXTiledMap& map, const engine::TMXLayer& layer, int column, int row,
+                 int& type) {
+    const std::uint32_t gid = layer.tileGIDAt(column, row);
+    if (!tileType(map, gid, type)) {
+        return false;
+    }
+    if (map.getPropertiesForGID(gid).count("type") == 0) {
+        engine::log("MapView: %s: tile %u in layer \"%s\" at (%d, %d) has no \"type\"",
+                    map.mapInfo().source.c_str(), gid, layer.name().c_str(), column, row);
+    }
+    return true;
+}
+
+void runForever(engine::Node* node, AnimationType type) {
+    node->runAction(
+        engine::RepeatForever::create(AnimationUtil::getAnimationInstance()->createAnimate(type)));
+}
+
+} // namespace
+
+MapView::MapView() : m_pLandLayer(nullptr), m_pWaterLayer(nullptr) {
+    m_pMapView = nullptr;
+    m_pSpriteArray.reserve(4);
+}
+
+MapView::~MapView() {
+    // Nothing may reach a destroyed map through the singleton.
+    if (m_pMapView == this) {
+        m_pMapView = nullptr;
+    }
+}
+
+MapView* MapView::create(const std::string& fileName) {
+    auto* map = new (std::nothrow) MapView();
+    if (!map) {
+        return nullptr;
+    }
+    m_pMapView = map;
+    if (!map->init() || !map->initWithTMXFile(fileName)) {
+        delete map;
+        return nullptr;
+    }
+    map->autorelease();
+    if (!map->initMap()) {
+        engine::log("MapView: %s cannot be played", fileName.c_str());
+        m_pMapView = nullptr;
+        return nullptr;
+    }
+    return map;
+}
+
+MapView* MapView::getMapInstance() {
+    return m_pMapView;
+}
+
+bool MapView::initMap() {
+    m_pLandLayer = getLayer("land");
+    m_pWaterLayer = getLayer("water");
+    engine::TMXLayer* decoration = getLayer("decoration");
+    if (!m_pLandLayer || !m_pWaterLayer || !decoration) {
+        return false;
+    }
+    m_pLandLayer->setScale(kLayerScale);
+    m_pWaterLayer->setScale(kLayerScale);
+    decoration->setScale(kLayerScale);
+    setTileSize(engine::Size(kCellSize, kCellSize));
+    initObjects();
+    initWater();
+    scheduleUpdate();
+    return true;
+}
+
+engine::Vec2 MapView::positionToTileCoord(const engine::Vec2& position) const {
+    const engine::Size tile = tileSize();
+    const float rows = mapSize().height;
+    // Kept in floating point: a far-off position never overflows an int.
+    return engine::Vec2(std::trunc(position.x / tile.width) + 0.0f,
+                        std::trunc((rows - 1) - position.y / tile.height) + 0.0f);
+}
+
+engine::Vec2 MapView::tilecoordToPosition(const engine::Vec2& tileCoord) const {
+    const engine::Size tile = tileSize();
+    return engine::Vec2(tileCoord.x * tile.width,
+                        ((mapSize().height - 1) - tileCoord.y) * tile.height);
+}
+
+int MapView::getTileTypeforPos(const engine::Vec2& tileCoord) const {
+    const engine::Size cells = mapSize();
+    if (tileCoord.y >= cells.height || tileCoord.x >= cells.width || tileCoord.y < 0 ||
+        tileCoord.x < 0) {
+        return kTileTypeEmpty;
+    }
+    int type = 0;
+    const std::uint32_t land = m_pLandLayer->tileGIDAt(tileCoord);
+    if (tileType(*this, land, type)) {
+        return type;
+    }
+    if (land >= 1) {
+        return kTileTypeGround;
+    }
+    const std::uint32_t water = m_pWaterLayer->tileGIDAt(tileCoord);
+    if (tileType(*this, water, type) && type == kTileTypeWaterTile) {
+        return kTileTypeWater;
+    }
+    return kTileTypeEmpty;
+}
+
+void MapView::pauseGameMap() {
+    for (const engine::RefPtr<EnemyView>& enemy : m_pEnemyArray) {
+        if (enemy->getEnemyState() == EnemyState::Active &&
+            enemy->getEnemyType() != kEnemyTypeHornet) {
+            enemy->stopEnemyAction();
+            enemy->unscheduleUpdate();
+        }
+    }
+    unscheduleUpdate();
+}
+
+void MapView::resumeGameMap() {
+    for (const engine::RefPtr<EnemyView>& enemy : m_pEnemyArray) {
+        if (enemy->getEnemyState() == EnemyState::Active &&
+            enemy->getEnemyType() != kEnemyTypeHornet) {
+            enemy->scheduleUpdate();
+            enemy->launchEnemy();
+        }
+    }
+    scheduleUpdate();
+}
+
+void MapView::update(float) {
+    if (!DataUtil::bIsShowDialog) {
+        enemyVSHero();
+    }
+}
+
+engine::Sprite* MapView::addObjectSprite(const std::string& frameName, const std::string& kind,
+                                         int column, int row, float scale) {
+    engine::Sprite* sprite = makeFrameSprite(frameName);
+    const engine::Vec2 corner =
+        tilecoordToPosition(engine::Vec2(static_cast<float>(column), static_cast<float>(row)));
+    sprite->setPosition(corner + engine::Vec2(kCellSize / 2, kCellSize / 2));
+    sprite->setTag(tagOf(column, row));
+    sprite->setName(kind);
+    sprite->setScale(scale);
+    addChild(sprite, 0);
+    return sprite;
+}
+
+void MapView::initObjects() {
+    const engine::Size cells = m_pLandLayer->layerSize();
+    for (int c = 0; c < static_cast<int>(cells.width); ++c) {
+        for (int r = 0; r < static_cast<int>(cells.height); ++r) {
+            int type = 0;
+            if (!scannedType(*this, *m_pLandLayer, c, r, type)) {
+                continue;
+            }
+            engine::Sprite* tile = m_pLandLayer->tileAt(c, r);
+            if (!tile) {
+                continue;
+            }
+            const engine::Vec2 corner(
+                tilecoordToPosition(engine::Vec2(static_cast<float>(c), static_cast<float>(r))));
+            switch (type) {
+            case kTileTypeHeroStart:
+                HeroView::create()->setPosition(corner + engine::Vec2(128, 50));
+                m_pLandLayer->removeTileAt(c, r);
+                break;
+            case kTileTypeGoldBlock:
+                tile->setVisible(false);
+                runForever(addObjectSprite("glod_block1.png", "goldBlock", c, r, kLayerScale),
+                           AnimationType::GoldBlock);
+                break;
+            case kTileTypeCoin:
+                DataUtil::iTotalCoin += 100;
+                tile->setVisible(false);
+                runForever(addObjectSprite("strawberry1.png", "coin", c, r, 1),
+                           AnimationType::Strawberry);
+                break;
+            case kTileTypeSnail:
+            case kTileTypeSnailAlt:
+            case kTileTypeHornet:
+            case kTileTypeHedgehog:
+                tile->setVisible(false);
+                spawnEnemy(type, c, r);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void MapView::spawnEnemy(int type, int column, int row) {
+    const engine::Vec2 corner =
+        tilecoordToPosition(engine::Vec2(static_cast<float>(column), static_cast<float>(row)));
+    EnemyView* enemy = nullptr;
+    int z = 1;
+    if (type == kTileTypeHornet) {
+        enemy = EnemyHornet::create(500);
+        enemy->setPosition(corner + engine::Vec2(0, kCellSize));
+    } else if (type == kTileTypeHedgehog) {
+        enemy = EnemyHedgehog::create();
+        enemy->setPosition(corner);
+    } else {
+        enemy = EnemySnail::create();
+        enemy->setPosition(corner);
+        z = 2;
+    }
+    addChild(enemy, z);
+    enemy->launchEnemy();
+    m_pEnemyArray.emplace_back(enemy);
+}
+
+void MapView::initWater() {
+    const engine::Size cells = m_pWaterLayer->layerSize();
+    for (int c = 0; c < static_cast<int>(cells.width); ++c) {
+        for (int r = 0; r < static_cast<int>(cells.height); ++r) {
+            int type = 0;
+            if (!scannedType(*this, *m_pWaterLayer, c, r, type) || type != kTileTypeWaterTile) {
+                continue;
+            }
+            if (engine::Sprite* tile = m_pWaterLayer->tileAt(c, r)) {
+                tile->setVisible(false);
+                runForever(addObjectSprite("water1.png", "water", c, r, kLayerScale),
+                           AnimationType::Water);
+            }
+        }
+    }
+}
+
+engine::Sprite* MapView::objectSprite(int tag, const std::string& kind) const {
+    // Tags of different kinds can coincide (water under a block, the used-block scheme):
+    // the kind tells them apart.
+    for (engine::Node* child : children()) {
+        if (child->tag() == tag && child->name() == kind) {
+            return static_cast<engine::Sprite*>(child);
+        }
+    }
+    return nullptr;
+}
+
+void MapView::pickupCoins(const engine::Vec2& tileCoord) {
+    AudioUtil::playSound("sound/coin.mp3", false);
+    const int c = static_cast<int>(tileCoord.x);
+    const int r = static_cast<int>(tileCoord.y);
+    if (engine::Sprite* coin = objectSprite(tagOf(c, r), "coin")) {
+        engine::ui::Text* text =
+            engine::ui::Text::create("+100", "res/Avengeance Mightiest Avenger.ttf", 32);
+        text->setPosition(coin->position() + engine::Vec2(coin->contentSize().width / 2 + 50, 0));
+        text->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::MoveBy::create(2.0f, engine::Vec2(-10, 500)),
+                                  engine::FadeOut::create(3.0f)),
+            engine::CallFunc::create([text] { text->removeFromParent(); })));
+        text->setTextColor(engine::Color3B{255, 255, 0});
+        addChild(text, 0);
+
+        coin->stopAllActions();
+        coin->runAction(engine::Sequence::create(
+            engine::Spawn::create(
+                engine::MoveBy::create(0.4f, engine::Vec2(0, 40)),
+                AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Star)),
+            engine::CallFunc::create([coin] { coin->removeFromParent(); })));
+    }
+    m_pLandLayer->removeTileAt(c, r);
+}
+
+void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
+    const int c = static_cast<int>(tileCoord.x);
+    const int r = static_cast<int>(tileCoord.y);
+    int type = 0;
+    if (!tileType(*this, m_pLandLayer->tileGIDAt(c, r), type)) {
+        return; // plain ground and water only stop the hero
+    }
+    if (type == kTileTypeBrick) {
+        if (DataUtil::iHeroBodyType == 1) {
+            showBlockBroken(tileCoord, 1);
+            m_pLandLayer->removeTileAt(c, r);
+        }
+        return;
+    }
+    if (type != kTileTypeGoldBlock || !m_pLandLayer->tileAt(c, r)) {
+        return;
+    }
+    if (engine::Sprite* gold = objectSprite(tagOf(c, r), "goldBlock")) {
+        AudioUtil::playSound("sound/addlife.mp3", false);
+        ItemTurn* heart = ItemTurn::create();
+        heart->setPosition(tilecoordToPosition(tileCoord + engine::Vec2(1, -1)));
+        addChild(heart, 0);
+        heart->launchEnemy();
+        m_pEnemyArray.emplace_back(heart);
+
+        gold->stopAllActions();
+        engine::Sprite* used = makeFrameSprite("block.png");
+        used->setPosition(gold->position());
+        removeChild(gold, true);
+        used->setTag(c * 1000 + r);
+        used->setName("usedBlock");
+        used->setScale(kLayerScale);
+        addChild(used, 0);
+        return;
+    }
+    if (engine::Sprite* used = objectSprite(c * 1000 + r, "usedBlock")) {
+        removeChild(used, true);
+    }
+    showBlockBroken(tileCoord, 1);
+    m_pLandLayer->removeTileAt(c, r);
+}
+
+void MapView::showBlockBroken(const engine::Vec2& tileCoord, int) {
+    AudioUtil::playSound("sound/block.mp3", false);
+    const engine::Size tile = tileSize();
+    const engine::Vec2 centre =
+        tilecoordToPosition(tileCoord) + engine::Vec2(tile.width / 2, tile.height / 2);
+    struct Flight {
+        const char* frame;
+        engine::Vec2 offset;
+        float height;
+    };
+    const Flight flights[4] = {
+        {"block_debris1.png", engine::Vec2(-2 * tile.width, tile.height), 10},
+        {"block_debris2.png", engine::Vec2(2 * tile.width, tile.height), 10},
+        {"block_debris3.png", engine::Vec2(-3 * tile.width, -tile.height), 5},
+        {"block_debris4.png", engine::Vec2(3 * tile.width, -tile.height), 5},
+    };
+    engine::Sprite* fragments[4];
+    for (int i = 0; i < 4; ++i) {
+        fragments[i] = makeFrameSprite(flights[i].frame);
+        fragments[i]->setPosition(centre);
+        m_pSpriteArray.emplace_back(fragments[i]);
+    }
+    for (engine::Sprite* fragment : fragments) {
+        addChild(fragment, 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        fragments[i]->runAction(
+            engine::JumpBy::create(0.5f, flights[i].offset, flights[i].height, 1));
+    }
+    // The last fragment to land clears every fragment still flying, other blocks' included.
+    fragments[3]->runAction(engine::Sequence::create(
+        engine::JumpBy::create(0.5f, flights[3].offset, flights[3].height, 1),
+        engine::CallFunc::create([this] { clearSpriteArray(); })));
+}
+
+void MapView::clearSpriteArray() {
+    std::vector<engine::RefPtr<engine::Sprite>> fragments;
+    fragments.swap(m_pSpriteArray);
+    for (const engine::RefPtr<engine::Sprite>& fragment : fragments) {
+        if (fragment->parent() == this) {
+            removeChild(fragment.get(), true);
+        }
+    }
+}
+
+void MapView::enemyVSHero() {
+    HeroView* hero = HeroView::getHeroInstance();
+    if (!hero) {
+        return;
+    }
+    // Entries appended meanwhile (a heart from a bump) wait for the next frame.
+    const std::size_t count = m_pEnemyArray.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        EnemyView* enemy = m_pEnemyArray[i].get();
+        if (enemy->getEnemyState() != EnemyState::Active) {
+            continue;
+        }
+        switch (enemy->checkCollisionWithHero()) {
+        case kContactHurt:
+            if (!hero->getIsSafeTime()) {
+                hero->changeForGotEnemy();
+            }
+            break;
+        case kContactPickup:
+            AudioUtil::playSound("sound/life.mp3", false);
+            DataUtil::iCurrentBlood += 1;
+            enemy->setEnemyState(EnemyState::Dead);
+            break;
+        case kContactStomp:
+            enemy->forKilledByHero();
+            hero->killEnemy();
+            AudioUtil::playSound("sound/hit.mp3", false);
+            break;
+        default:
+            break;
+        }
+    }
+}
