@@ -1,0 +1,235 @@
+#pragma once
+
+#include "engine/backend/SoftwareRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/core/View.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/RecordingAudioBackend.h"
+#include "engine/platform/RoutingJniBackend.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Widget.h"
+#include "game/BuildSettings.h"
+#include "game/app/DataUtil.h"
+#include "game/app/GameApplication.h"
+#include "game/services/HttpClientUtil.h"
+#include "game/services/MobClickCpp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The real game in this process: real assets, a 960 x 540 software surface, a host activity
+// that records the requests ("goAppStore 1 <text>", "androidPlatfrom 5"), the recording
+// audio backend, the analytics calls ("event rate (null)") and a fresh writable directory.
+// Downloads go to a closed port unless a test points them at a server.
+class MenuFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/berry-menus-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        engine::FileUtils& files = engine::FileUtils::instance();
+        files.setWritablePath(dir_);
+        files.setAssetRoots({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR});
+        engine::KeyValueStore::instance().reload();
+        previousSink_ = engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
+        MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
+            std::string entry = call;
+            for (const auto& arg : args) {
+                entry += " " + arg.value_or("(null)");
+            }
+            analytics_.push_back(entry);
+        });
+        installHost();
+        auto audio = std::make_unique<engine::RecordingAudioBackend>();
+        audio_ = audio.get();
+        engine::AudioEngine::instance().setBackend(std::move(audio));
+
+        renderer_ = engine::SoftwareRenderer::create(960, 540);
+        ASSERT_TRUE(renderer_);
+        restart();
+        HttpClientUtil::getInstance()->setBaseUrl("https://127.0.0.1:9/");
+    }
+
+    // As after a new process start: no scene, a 960 x 540 view, the play state cleared.
+    void restart() {
+        engine::Director& director = engine::Director::instance();
+        director.reset();
+        director.setRenderer(renderer_.get());
+        director.setRenderEveryFrame(false);
+        director.setView(engine::View::create("test", engine::Size(960, 540)));
+        resetPlayState();
+    }
+
+    void TearDown() override {
+        waitForDownloads();
+        engine::Director::instance().reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::AnimationCache::instance().removeAll();
+        engine::SpriteFrameCache::instance().removeAll();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::Director::instance().setRenderer(nullptr);
+        renderer_.reset();
+        engine::AudioEngine::instance().setBackend(nullptr);
+        engine::JniHelper::instance().setBackend(nullptr);
+        MobClickCpp::flush();
+        MobClickCpp::setListener(nullptr);
+        engine::setLogSink(previousSink_);
+        engine::HttpClient::instance().setCaFile("");
+        std::filesystem::remove_all(dir_);
+        engine::FileUtils::instance().setWritablePath("");
+        engine::KeyValueStore::instance().reload();
+    }
+
+    // The launch hook of the one application object of this test program.
+    static void launch() {
+        static GameApplication* app = new GameApplication();
+        (void)app;
+        engine::Application::instance()->applicationDidFinishLaunching();
+    }
+
+    static void resetPlayState() {
+        DataUtil::iCurrentLevelId = 0;
+        DataUtil::bIsStart = false;
+        DataUtil::bIsShowDialog = false;
+        DataUtil::bIsShowExitDialog = false;
+        DataUtil::bIsShowBanner = false;
+        DataUtil::bIsGameMenu = false;
+    }
+
+    static void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Director::instance().mainLoop(1.0f / 60);
+        }
+    }
+
+    // Steps until every download has completed.
+    static void waitForDownloads() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (engine::HttpClient::instance().pendingCount() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    static engine::Node* root() { return engine::Director::instance().runningScene(); }
+
+    template <typename T> static std::vector<T*> findAll(engine::Node* from) {
+        std::vector<T*> found;
+        if (!from) {
+            return found;
+        }
+        if (T* match = dynamic_cast<T*>(from)) {
+            found.push_back(match);
+        }
+        for (engine::Node* child : from->children()) {
+            for (T* match : findAll<T>(child)) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+
+    static bool shown(const engine::Node* node) {
+        for (; node; node = node->parent()) {
+            if (!node->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The last node of that name in tree order that is shown (the topmost overlay's first).
+    template <typename T = engine::Node>
+    static T* find(const std::string& name, engine::Node* from = root()) {
+        T* best = nullptr;
+        for (engine::Node* node : findAll<engine::Node>(from)) {
+            if (node->name() == name && shown(node) && dynamic_cast<T*>(node)) {
+                best = dynamic_cast<T*>(node);
+            }
+        }
+        return best;
+    }
+
+    static engine::Vec2 centre(const engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // A touch down and up on the centre of the shown widget of that name, then one frame.
+    static void tap(const std::string& name) {
+        engine::Node* node = find(name);
+        ASSERT_NE(node, nullptr) << "no shown widget " << name;
+        tapAt(centre(node));
+    }
+    static void tapAt(engine::Vec2 point) {
+        engine::Director& director = engine::Director::instance();
+        director.queueTouch(engine::TouchKind::Began, 1, point);
+        step();
+        director.queueTouch(engine::TouchKind::Ended, 1, point);
+        step();
+    }
+    static void releaseKey(engine::KeyCode code) {
+        engine::Director::instance().queueKey(code, true);
+        engine::Director::instance().queueKey(code, false);
+        step();
+    }
+
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::instance(); }
+
+    std::vector<std::string> hostCodes() const {
+        std::vector<std::string> codes;
+        for (const std::string& request : host_) {
+            codes.push_back(request.substr(request.find(' ') + 1, 1));
+        }
+        return codes;
+    }
+
+    bool logged(const std::string& line) const {
+        return std::find(logs_.begin(), logs_.end(), line) != logs_.end();
+    }
+
+    std::string dir_;
+    std::vector<std::string> host_;
+    std::vector<std::string> analytics_;
+    std::vector<std::string> logs_;
+    engine::RecordingAudioBackend* audio_ = nullptr;
+
+private:
+    void installHost() {
+        auto host = std::make_unique<engine::RoutingJniBackend>();
+        host->route(BuildSettings::kHostClass, "goAppStore", "(ILjava/lang/String;)V",
+                    [this](const engine::JniArgs& args) {
+                        host_.push_back("goAppStore " + std::to_string(std::get<int>(args.at(0))) +
+                                        " " + std::get<std::string>(args.at(1)));
+                    });
+        host->route(BuildSettings::kHostClass, "androidPlatfrom", "(I)V",
+                    [this](const engine::JniArgs& args) {
+                        host_.push_back("androidPlatfrom " +
+                                        std::to_string(std::get<int>(args.at(0))));
+                    });
+        engine::JniHelper::instance().setBackend(std::move(host));
+    }
+
+    std::unique_ptr<engine::SoftwareRenderer> renderer_;
+    engine::LogSink previousSink_;
+};
