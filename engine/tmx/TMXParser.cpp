@@ -5,6 +5,7 @@
 #include "engine/tmx/TMXPath.h"
 #include "engine/tmx/TMXProperties.h"
 #include "engine/tmx/TMXTileData.h"
+#include "engine/tmx/TMXTilesetReader.h"
 
 #include <pugixml.hpp>
 
@@ -40,9 +41,10 @@ private:
     bool readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group, TMXMapInfo& info);
     bool readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info);
     bool readTileset(const pugi::xml_node& node, const std::string& folder,
-                     const std::string& where, TMXTilesetInfo& tileset);
-    bool readTilesetImage(const pugi::xml_node& node, const std::string& folder,
-                          const std::string& where, TMXTilesetInfo& tileset);
+                     const std::string& where, TMXTilesetInfo& tileset) {
+        std::string why;
+        return readTilesetElement(node, folder, files_, tileset, why) || fail(where, why);
+    }
     bool readLayer(const pugi::xml_node& node, const TMXLayerInfo& group, TMXMapInfo& info);
     bool readLayerData(const pugi::xml_node& data, TMXLayerInfo& layer);
     bool checkGids(const TMXMapInfo& info);
@@ -163,69 +165,6 @@ bool MapReader::readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info) {
         }
     }
     info.tilesets.push_back(std::move(tileset));
-    return true;
-}
-
-bool MapReader::readTileset(const pugi::xml_node& node, const std::string& folder,
-                            const std::string& where, TMXTilesetInfo& tileset) {
-    tileset.name = node.attribute("name").value();
-    tileset.tileSize =
-        Size(node.attribute("tilewidth").as_float(0), node.attribute("tileheight").as_float(0));
-    if (tileset.tileSize.width <= 0 || tileset.tileSize.height <= 0) {
-        return fail(where, "tileset \"" + tileset.name + "\" has no tile size");
-    }
-    tileset.spacing = node.attribute("spacing").as_int(0);
-    tileset.margin = node.attribute("margin").as_int(0);
-    const pugi::xml_node offset = node.child("tileoffset");
-    tileset.tileOffset = Vec2(offset.attribute("x").as_float(0), offset.attribute("y").as_float(0));
-    if (!readTilesetImage(node, folder, where, tileset)) {
-        return false;
-    }
-    for (pugi::xml_node tile : node.children("tile")) {
-        const long long id = tile.attribute("id").as_llong(-1);
-        if (id < 0 || id >= static_cast<long long>(tileset.tileCount)) {
-            return fail(where, "tileset \"" + tileset.name + "\": tile id " +
-                                   std::string(tile.attribute("id").value()) + " is outside its " +
-                                   std::to_string(tileset.tileCount) + " tiles");
-        }
-        ValueMap properties;
-        std::string why;
-        if (!readProperties(tile.child("properties"), properties, why)) {
-            return fail(where, "tile " + std::to_string(id) + " " + why);
-        }
-        if (!properties.empty()) {
-            tileset.tileProperties[static_cast<std::uint32_t>(id)] = std::move(properties);
-        }
-    }
-    return true;
-}
-
-bool MapReader::readTilesetImage(const pugi::xml_node& node, const std::string& folder,
-                                 const std::string& where, TMXTilesetInfo& tileset) {
-    const pugi::xml_node image = node.child("image");
-    const std::string source = image.attribute("source").value();
-    if (source.empty()) {
-        return fail(where, "tileset \"" + tileset.name +
-                               "\" has no image (collections of images are not supported)");
-    }
-    tileset.imagePath = tmxJoinPath(folder, source);
-    if (!files_.exists(tileset.imagePath)) {
-        return fail(where, "tileset \"" + tileset.name + "\": image \"" + tileset.imagePath +
-                               "\" not found");
-    }
-    tileset.imageSize =
-        Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
-    const float stepX = tileset.tileSize.width + tileset.spacing;
-    const float stepY = tileset.tileSize.height + tileset.spacing;
-    const float usableW = tileset.imageSize.width - 2 * tileset.margin + tileset.spacing;
-    const float usableH = tileset.imageSize.height - 2 * tileset.margin + tileset.spacing;
-    tileset.columns = node.attribute("columns").as_int(static_cast<int>(usableW / stepX));
-    const long long rows = static_cast<long long>(usableH / stepY);
-    const long long count = node.attribute("tilecount").as_llong(tileset.columns * rows);
-    if (tileset.columns <= 0 || count <= 0 || count > kMaxCells) {
-        return fail(where, "tileset \"" + tileset.name + "\" has no usable tile grid");
-    }
-    tileset.tileCount = static_cast<std::uint32_t>(count);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/tmx/TMXTiledMap.h"
@@ -20,6 +21,7 @@ protected:
         previous_ = setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
+        AutoreleasePool::instance().drain();
         setLogSink(previous_);
         FileUtils::instance().setSearchPaths({});
         FileUtils::instance().setAssetRoots({});

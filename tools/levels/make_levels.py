@@ -6,6 +6,7 @@ source tools/levels/src/levelN.txt, then prints what each level holds.
     make_levels.py 3 4             write tiles.tsx and levels 3 and 4
     make_levels.py --check         write nothing; fail when a committed file is out of date
     make_levels.py --out DIR       write into DIR instead of assets/res/map
+    make_levels.py --legend        list the characters of the level sources
 """
 
 import argparse
@@ -17,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from builder import build_level, tmx_text  # noqa: E402
-from level import LevelError, parse_source  # noqa: E402
+from level import LEGEND, LevelError, parse_source  # noqa: E402
 from tileset import MAP_DIR, TSX_NAME, TilesetError, check_image, load_manifest, tsx_text  # noqa: E402
 
 SRC_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "src")
@@ -52,7 +53,12 @@ def main():
     parser.add_argument("levels", nargs="*", type=int)
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--out", default=MAP_DIR)
+    parser.add_argument("--legend", action="store_true")
     args = parser.parse_args()
+    if args.legend:
+        for char, (description, items) in LEGEND.items():
+            print("%s  %-34s %s" % (char, description, " ".join("%s:%s" % i for i in items)))
+        return 0
     try:
         manifest = load_manifest()
         check_image(manifest)
