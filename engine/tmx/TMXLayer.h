@@ -14,7 +14,9 @@ namespace engine {
 // One tile layer of a map. Cell (col, row), row 0 at the top, has its lower-left corner at
 // (col * tileW, (H - 1 - row) * tileH) in layer coordinates. Cells are drawn straight from
 // the tileset texture, only those inside the visible area; a cell whose sprite was asked
-// for with tileAt is drawn by that sprite instead (hide it to hide the tile).
+// for with tileAt is drawn by that sprite instead (hide it to hide the tile). Horizontal and
+// vertical flips are drawn; the diagonal flag (a transpose) is kept but not drawn, as
+// quads have no rotation.
 class TMXLayer : public Node {
 public:
     // Layer `index` of the parsed map.

@@ -177,6 +177,19 @@ TEST_F(TMXParserTest, GroupsFlattenIntoLayersInDrawingOrder) {
     EXPECT_EQ(layers[2].name, "last");
 }
 
+TEST_F(TMXParserTest, TheOldXmlTileFormIsRead) {
+    tmxtest::MemoryFiles files;
+    files.files["tiles8.png"] = "";
+    const std::string tiles = "<tile gid=\"1\"/><tile/><tile gid=\"2147483656\"/>"
+                              "<tile gid=\"4\"/><tile gid=\"5\"/><tile gid=\"6\"/>";
+    const std::string body =
+        tilesetXml() + "<layer name=\"old\"><data>" + tiles + "</data></layer>";
+    const TMXLoadResult result = TMXParser(files.source()).parseString(mapXml(body), "", "o.tmx");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.map->layers[0].gids,
+              (std::vector<std::uint32_t>{1, 0, 8u | kTMXFlippedHorizontally, 4, 5, 6}));
+}
+
 struct BadMap {
     const char* what;
     std::string xml;
