@@ -17,6 +17,8 @@ namespace {
 
 // Large enough for any level, small enough that a damaged size cannot exhaust memory.
 constexpr long kMaxCells = 1L << 24;
+// Groups are read recursively; a damaged file must not exhaust the stack.
+constexpr int kMaxGroupDepth = 64;
 
 int lineOf(const std::string& text, std::ptrdiff_t offset) {
     const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, text.size());
@@ -38,7 +40,8 @@ private:
         return false;
     }
     bool load(pugi::xml_document& doc, const std::string& text, const std::string& where);
-    bool readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group, TMXMapInfo& info);
+    bool readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group, int depth,
+                      TMXMapInfo& info);
     bool readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info);
     bool readTileset(const pugi::xml_node& node, const std::string& folder,
                      const std::string& where, TMXTilesetInfo& tileset) {
@@ -98,7 +101,7 @@ bool MapReader::read(const std::string& xml, TMXMapInfo& info) {
     if (!readProperties(map.child("properties"), info.properties, why)) {
         return fail(name_, "map " + why);
     }
-    if (!readChildren(map, TMXLayerInfo(), info)) {
+    if (!readChildren(map, TMXLayerInfo(), 0, info)) {
         return false;
     }
     std::stable_sort(
@@ -109,8 +112,12 @@ bool MapReader::read(const std::string& xml, TMXMapInfo& info) {
 
 // Layers inside groups are flattened in drawing order; a group's visibility, opacity and
 // offset carry over to its layers.
-bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group,
+bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& group, int depth,
                              TMXMapInfo& info) {
+    if (depth > kMaxGroupDepth) {
+        return fail(name_,
+                    "groups are nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+    }
     for (pugi::xml_node child : parent.children()) {
         const std::string kind = child.name();
         bool ok = true;
@@ -124,7 +131,7 @@ bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& g
             inner.opacity = group.opacity * child.attribute("opacity").as_float(1);
             inner.offset += Vec2(child.attribute("offsetx").as_float(0),
                                  child.attribute("offsety").as_float(0));
-            ok = readChildren(child, inner, info);
+            ok = readChildren(child, inner, depth + 1, info);
         }
         if (!ok) {
             return false;
@@ -136,7 +143,7 @@ bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& g
 bool MapReader::readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info) {
     TMXTilesetInfo tileset;
     const long long firstGid = node.attribute("firstgid").as_llong(0);
-    if (firstGid < 1 || firstGid >= static_cast<long long>(kTMXFlippedDiagonally >> 1)) {
+    if (firstGid < 1 || firstGid >= static_cast<long long>(kTMXRotatedHexagonal120)) {
         return fail(name_, "a tileset has no valid firstgid");
     }
     tileset.firstGid = static_cast<std::uint32_t>(firstGid);

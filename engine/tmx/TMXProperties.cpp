@@ -40,8 +40,16 @@ bool readBool(const std::string& text, Value& value) {
     return true;
 }
 
-bool readInto(const pugi::xml_node& properties, const std::string& prefix, ValueMap& out,
+// Class members are read recursively; a damaged file must not exhaust the stack.
+constexpr int kMaxClassDepth = 64;
+
+bool readInto(const pugi::xml_node& properties, const std::string& prefix, int depth, ValueMap& out,
               std::string& error) {
+    if (depth > kMaxClassDepth) {
+        error = "property \"" + prefix + "\" nests classes more than " +
+                std::to_string(kMaxClassDepth) + " deep";
+        return false;
+    }
     for (pugi::xml_node property : properties.children("property")) {
         const std::string name = prefix + property.attribute("name").value();
         const std::string type = property.attribute("type").as_string("string");
@@ -60,7 +68,7 @@ bool readInto(const pugi::xml_node& properties, const std::string& prefix, Value
             ok = readBool(text, value);
         } else if (type == "class") {
             value = Value(std::string(property.attribute("propertytype").value()));
-            if (!readInto(property.child("properties"), name + ".", out, error)) {
+            if (!readInto(property.child("properties"), name + ".", depth + 1, out, error)) {
                 return false;
             }
         } else {
@@ -79,7 +87,7 @@ bool readInto(const pugi::xml_node& properties, const std::string& prefix, Value
 } // namespace
 
 bool readProperties(const pugi::xml_node& properties, ValueMap& out, std::string& error) {
-    return readInto(properties, "", out, error);
+    return readInto(properties, "", 0, out, error);
 }
 
 } // namespace engine

@@ -266,9 +266,22 @@ TEST_F(TMXParserTest, BrokenMapsAreReportedWithTheFileAndTheFault) {
                 layer),
          "collections of images"},
     };
+    std::string deep = csvLayerXml("land", "1,2,3,\n4,5,6");
+    for (int i = 0; i < 100; ++i) {
+        deep = "<group>" + deep + "</group>";
+    }
+    std::vector<BadMap> all(std::begin(cases), std::end(cases));
+    all.push_back({"groups too deep", mapXml(set + deep), "nested more than 64 deep"});
+    std::string nested;
+    for (int i = 0; i < 100; ++i) {
+        nested = "<property name=\"c\" type=\"class\"><properties>" + nested +
+                 "</properties></property>";
+    }
+    all.push_back({"classes too deep", mapXml("<properties>" + nested + "</properties>" + set),
+                   "nests classes more than 64 deep"});
     tmxtest::MemoryFiles files;
     files.files["tiles8.png"] = "";
-    for (const BadMap& c : cases) {
+    for (const BadMap& c : all) {
         SCOPED_TRACE(c.what);
         tmxtest::LogCapture log;
         const TMXLoadResult result = TMXParser(files.source()).parseString(c.xml, "", "bad.tmx");
