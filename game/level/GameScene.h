@@ -5,6 +5,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/app/BaseScene.h"
+#include "game/menus/OverSceneType.h"
+
+#include <string>
 
 namespace engine {
 class Event;
@@ -40,6 +43,9 @@ public:
     void gameOver(int kind);
 
     static float getMapMaxH();
+    // Plays this map file instead of "map/level%d.tmx" in every later level screen (the
+    // desktop driver's --map); "" restores the level files.
+    static void setMapFile(const std::string& file);
 
     static float m_fMapMaxH;
 
@@ -63,4 +69,26 @@ public:
 
     GameScene();
     ~GameScene() override;
+
+private:
+    static std::string mapFileForLevel(int level);
+    void initInput();
+    void initHud();
+    bool initWorld();
+    // Lower-left corner of HUD star slot n (1 to 3).
+    engine::Vec2 starSlot(int n) const;
+    void openPanel(OverSceneType kind);
+    void leftDown();
+    void leftUp();
+    void rightDown();
+    void rightUp();
+    void moveCamera();
+    void probeSide(bool right);
+    void probeHead();
+    void probeFeet();
+    void land(float x, float floorY);
+    void fillStar(int n);
+    void completeStar(int n);
+
+    static std::string m_strMapFile;
 };

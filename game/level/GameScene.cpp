@@ -1,0 +1,352 @@
+#include "game/level/GameScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/app/AudioUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/level/HeroView.h"
+#include "game/map/MapView.h"
+#include "game/menus/OverScene.h"
+#include "game/services/MobClickCpp.h"
+#include "game/services/PlatfromUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+float GameScene::m_fMapMaxH = 0;
+std::string GameScene::m_strMapFile;
+
+namespace {
+
+// Texts of the HUD are formatted into a zeroed buffer of this size.
+constexpr std::size_t kTextBuffer = 30;
+
+std::string formatted(const char* format, int value) {
+    char buffer[kTextBuffer] = {};
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+engine::ui::Widget* widgetNamed(engine::Node* parent, const char* name) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(parent->getChildByName(name));
+    if (!widget) {
+        engine::log("GameScene: \"res/GameScene.csb\" has no widget \"%s\" in \"Panel_Menu\"",
+                    name);
+    }
+    return widget;
+}
+
+} // namespace
+
+GameScene::GameScene()
+    : m_fRunSpeed(1.5f), m_fHeroGravity(0.45f), m_fHeroSpeedX(0), m_fHeroSpeedY(0),
+      m_fRunAccel(0.05f), m_fBoostSpeed(0), m_fMaxBoostSpeed(3.5f), m_fMapWidth(0),
+      m_bIsRight(false), m_bIsLeft(false), m_bIsJump(false), m_heroScreenPos(0, 0),
+      m_mapPixelSize(0, 0), m_pTextLive(nullptr), m_pTextLevel(nullptr),
+      m_pMapNode(nullptr), m_pStarSprites{} {
+    m_fMapMaxH = 0;
+}
+
+GameScene::~GameScene() = default;
+
+GameScene* GameScene::create() {
+    return createScreen<GameScene>();
+}
+
+engine::Scene* GameScene::createScene() {
+    return wrapInScene<GameScene>();
+}
+
+void GameScene::setMapFile(const std::string& file) {
+    m_strMapFile = file;
+}
+
+std::string GameScene::mapFileForLevel(int level) {
+    if (!m_strMapFile.empty()) {
+        return m_strMapFile;
+    }
+    return formatted("map/level%d.tmx", level);
+}
+
+bool GameScene::init() {
+    if (!BaseScene::init()) {
+        return false;
+    }
+    DataUtil::iTotalCoin = 0;
+    DataUtil::iCurrentScore = 0;
+    DataUtil::iCurrentBlood = 1;
+    DataUtil::iHeroBodyType = 1;
+    initWithFile("res/GameScene.csb");
+    if (!m_pRootNode || !m_pPanelMenu) {
+        return false;
+    }
+    initInput();
+    initHud();
+    if (!initWorld()) {
+        return false;
+    }
+    scheduleUpdate();
+    MobClickCpp::startLevel(formatted("%d", DataUtil::iCurrentLevelId).c_str());
+    PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
+    return true;
+}
+
+void GameScene::initInput() {
+    engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::KeyCode code, engine::Event* event) {
+        onKeyPressed(code, event);
+    };
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::Director::instance().eventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                           this);
+    using Handler = void (GameScene::*)(engine::Ref*, engine::TouchKind);
+    const std::pair<const char*, Handler> buttons[] = {
+        {"Button_Pause", &GameScene::pauseCallBack},
+        {"Button_Left", &GameScene::leftCallBack},
+        {"Button_Right", &GameScene::rightCallBack},
+        {"Button_Jump", &GameScene::jumpCallBack},
+    };
+    for (const auto& [name, handler] : buttons) {
+        if (engine::ui::Widget* button = widgetNamed(m_pPanelMenu, name)) {
+            button->addTouchEventListener(
+                [this, handler = handler](engine::Ref* sender, engine::TouchKind event) {
+                    (this->*handler)(sender, event);
+                });
+        }
+    }
+}
+
+void GameScene::initHud() {
+    m_pTextLive = dynamic_cast<engine::ui::Text*>(widgetNamed(m_pPanelMenu, "Text_Live"));
+    if (m_pTextLive) {
+        m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
+    }
+    m_pTextLevel = dynamic_cast<engine::ui::Text*>(widgetNamed(m_pPanelMenu, "Text_Level"));
+    if (m_pTextLevel) {
+        m_pTextLevel->setString(formatted("Lv: %d", DataUtil::iCurrentLevelId));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        engine::Sprite* grey = engine::Sprite::create("res/star_grey.png");
+        if (!grey) {
+            grey = engine::Sprite::create();
+        }
+        grey->setPosition(starSlot(i));
+        m_pPanelMenu->addChild(grey, 1);
+        grey->setAnchorPoint(engine::Vec2(0, 0));
+        m_pStarSprites[i + 2] = grey;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        engine::Sprite* fill = engine::Sprite::create("res/star.png");
+        if (!fill) {
+            fill = engine::Sprite::create();
+        }
+        fill->setPosition(starSlot(i));
+        m_pPanelMenu->addChild(fill, 1);
+        fill->setAnchorPoint(engine::Vec2(0, 1));
+        fill->setTextureRect(engine::Rect(0, 46, 50, 0));
+        m_pStarSprites[i - 1] = fill;
+    }
+}
+
+bool GameScene::initWorld() {
+    m_pMapNode = engine::Node::create();
+    MapView* map = MapView::create(mapFileForLevel(DataUtil::iCurrentLevelId));
+    if (!map || !HeroView::getHeroInstance()) {
+        engine::log("GameScene: the level map \"%s\" cannot be played",
+                    mapFileForLevel(DataUtil::iCurrentLevelId).c_str());
+        return false;
+    }
+    m_pMapNode->addChild(MapView::getMapInstance(), 2);
+    m_pRootNode->addChild(m_pMapNode, 1);
+    m_pPanelMenu->setLocalZOrder(2);
+    m_pMapNode->addChild(HeroView::getHeroInstance(), 3);
+    m_heroScreenPos = engine::Vec2(m_winSize.width / 2 - 100, m_winSize.height / 2);
+    const engine::Size cells = map->mapSize();
+    const engine::Size tile = map->tileSize();
+    m_fMapWidth = cells.width * tile.width;
+    m_mapPixelSize = engine::Size(m_fMapWidth, cells.height * tile.height);
+    return true;
+}
+
+engine::Vec2 GameScene::starSlot(int n) const {
+    return engine::Vec2(m_visibleSize.width / 2 + 70 * (n - 2), m_visibleSize.height - 60);
+}
+
+void GameScene::pauseCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    if (event != engine::TouchKind::Ended) {
+        return;
+    }
+    DataUtil::bIsShowDialog = true;
+    AudioUtil::playSound("sound/button.mp3", false);
+    MapView::getMapInstance()->pauseGameMap();
+    openPanel(OverSceneType::Pause);
+}
+
+void GameScene::openPanel(OverSceneType kind) {
+    auto* panel = new OverScene();
+    panel->autorelease();
+    if (panel->init(static_cast<int>(kind))) {
+        addChild(panel, 1);
+    }
+}
+
+void GameScene::leftCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    if (event == engine::TouchKind::Began) {
+        leftDown();
+    } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
+        leftUp();
+    }
+}
+
+void GameScene::rightCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    if (event == engine::TouchKind::Began) {
+        rightDown();
+    } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
+        rightUp();
+    }
+}
+
+void GameScene::jumpCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    if (event == engine::TouchKind::Began) {
+        m_bIsJump = true;
+    } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
+        m_bIsJump = false;
+    }
+}
+
+void GameScene::onKeyPressed(engine::KeyCode keyCode, engine::Event* /*event*/) {
+    switch (keyCode) {
+    case engine::KeyCode::A:
+        leftDown();
+        break;
+    case engine::KeyCode::D:
+        rightDown();
+        break;
+    case engine::KeyCode::W:
+        m_bIsJump = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
+    switch (keyCode) {
+    case engine::KeyCode::A:
+        leftUp();
+        break;
+    case engine::KeyCode::D:
+        rightUp();
+        break;
+    case engine::KeyCode::W:
+        m_bIsJump = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::leftDown() {
+    m_bIsLeft = true;
+}
+
+void GameScene::leftUp() {
+    m_bIsLeft = false;
+    m_fHeroSpeedX = 0;
+    m_fBoostSpeed = 0;
+    HeroView::getHeroInstance()->setHeroState(HeroDirection::StandLeft);
+}
+
+void GameScene::rightDown() {
+    m_bIsRight = true;
+}
+
+void GameScene::rightUp() {
+    m_bIsRight = false;
+    m_fHeroSpeedX = 0;
+    m_fBoostSpeed = 0;
+    HeroView::getHeroInstance()->setHeroState(HeroDirection::StandRight);
+}
+
+void GameScene::update(float /*dt*/) {
+    HeroView* hero = HeroView::getHeroInstance();
+    // A replacement screen built from the pause panel takes the hero and map singletons at
+    // once, while this screen still runs until the swap: it must not step them.
+    if (DataUtil::bIsShowDialog || !hero || hero->parent() != m_pMapNode) {
+        return;
+    }
+    controlHero();
+    heroCollision();
+    engine::Vec2 p = hero->position();
+    const float s = m_fHeroSpeedX + m_fBoostSpeed;
+    if (p.x > 40 || s > 0) {
+        p.x += s;
+    }
+    p.y += m_fHeroSpeedY;
+    hero->setPosition(p);
+    if (p.x > m_fMapWidth - 120) {
+        gameOver(static_cast<int>(OverSceneType::Complete));
+    }
+    if (DataUtil::iCurrentBlood < 1 || p.y <= -5) {
+        gameOver(static_cast<int>(OverSceneType::Failed));
+    }
+    if (hero->m_bIsJumping) {
+        const bool rising = m_fHeroSpeedY > 0;
+        if (hero->m_bIsFaceRight) {
+            hero->setHeroState(rising ? HeroDirection::JumpRight : HeroDirection::FallRight);
+        } else {
+            hero->setHeroState(rising ? HeroDirection::JumpLeft : HeroDirection::FallLeft);
+        }
+    }
+    moveCamera();
+    m_fMapMaxH = std::fabs(m_pMapNode->position().x);
+    m_fHeroSpeedY -= m_fHeroGravity;
+    if (m_pTextLive) {
+        m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
+    }
+}
+
+void GameScene::moveCamera() {
+    const engine::Vec2 q = HeroView::getHeroInstance()->position();
+    const float cx = std::min(std::max(q.x, m_heroScreenPos.x),
+                              m_mapPixelSize.width - m_winSize.width / 2 - 100);
+    const float cy = std::min(std::max(q.y, m_heroScreenPos.y),
+                              m_mapPixelSize.height - m_visibleSize.height / 2);
+    m_pMapNode->setPosition(m_heroScreenPos.x - cx, m_heroScreenPos.y - cy);
+}
+
+void GameScene::gameOver(int kind) {
+    if (DataUtil::bIsShowDialog) {
+        return;
+    }
+    DataUtil::bIsShowDialog = true;
+    MapView::getMapInstance()->pauseGameMap();
+    if (kind == static_cast<int>(OverSceneType::Failed)) {
+        HeroView::getHeroInstance()->setHeroState(HeroDirection::Dead);
+    }
+    unscheduleAllCallbacks();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f),
+        engine::CallFunc::create([this, kind] { openPanel(static_cast<OverSceneType>(kind)); })));
+    const std::string level = formatted("%d", DataUtil::iCurrentLevelId);
+    if (kind == static_cast<int>(OverSceneType::Complete)) {
+        MobClickCpp::finishLevel(level.c_str());
+    } else if (kind == static_cast<int>(OverSceneType::Failed)) {
+        MobClickCpp::failLevel(level.c_str());
+    }
+}
+
+float GameScene::getMapMaxH() {
+    return m_fMapMaxH;
+}

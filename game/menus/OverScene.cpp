@@ -1,0 +1,206 @@
+#include "game/menus/OverScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
+#include "game/app/AudioUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/level/GameScene.h"
+#include "game/map/MapView.h"
+#include "game/menus/MainScene.h"
+#include "game/menus/RateScene.h"
+#include "game/menus/WidgetFinder.h"
+#include "game/services/PlatfromUtil.h"
+#include "game/services/ReadFileUtil.h"
+
+#include <algorithm>
+
+using engine::TouchKind;
+
+namespace {
+
+constexpr const char* kLayoutFile = "res/OverScene.csb";
+constexpr int kLastLevel = 10;
+
+void playButtonSound() {
+    AudioUtil::playSound("sound/button.mp3", false);
+}
+
+} // namespace
+
+bool OverScene::init(int type) {
+    if (!BaseScene::init()) {
+        return false;
+    }
+    initWithFile(kLayoutFile);
+    WidgetFinder finder(kLayoutFile);
+    auto* failed = finder.find<engine::ui::Widget>(m_pPanelMenu, "Panel_Failed");
+    auto* complete = finder.find<engine::ui::Widget>(m_pPanelMenu, "Panel_Complete");
+    auto* pause = finder.find<engine::ui::Widget>(m_pPanelMenu, "Panel_Pause");
+    if (!finder.allFound()) {
+        return false;
+    }
+    if (type == static_cast<int>(OverSceneType::Complete)) {
+        AudioUtil::playSound("sound/win.mp3", false);
+        m_pCurrentPanel = complete;
+        if (!showComplete(complete)) {
+            return false;
+        }
+    } else if (type == static_cast<int>(OverSceneType::Failed)) {
+        AudioUtil::playSound("sound/dead.mp3", false);
+        m_pCurrentPanel = failed;
+    } else if (type == static_cast<int>(OverSceneType::Pause)) {
+        m_pCurrentPanel = pause;
+        wire(pause, "Button_Resume", &OverScene::resumeCallBack);
+    }
+    failed->setVisible(m_pCurrentPanel == failed);
+    complete->setVisible(m_pCurrentPanel == complete);
+    pause->setVisible(m_pCurrentPanel == pause);
+    if (m_pCurrentPanel) {
+        wire(m_pCurrentPanel, "Button_Menu", &OverScene::menuCallBack);
+        wire(m_pCurrentPanel, "Button_Restart", &OverScene::restartCallBack);
+    }
+    countGame();
+    requestAfterGame(engine::KeyValueStore::instance().getIntegerForKey("game_count"));
+    return true;
+}
+
+bool OverScene::showComplete(engine::ui::Widget* panel) {
+    wire(panel, "Button_Next", &OverScene::nextCallBack);
+    WidgetFinder finder(kLayoutFile);
+    engine::ui::ImageView* stars[] = {
+        finder.find<engine::ui::ImageView>(panel, "Image_Star1"),
+        finder.find<engine::ui::ImageView>(panel, "Image_Star2"),
+        finder.find<engine::ui::ImageView>(panel, "Image_Star3"),
+    };
+    if (!finder.allFound()) {
+        return false;
+    }
+    const int rating = storeProgress();
+    for (int i = 0; i < rating; ++i) {
+        stars[i]->loadTexture("star.png", engine::ui::TextureSource::Frame);
+    }
+    return true;
+}
+
+int OverScene::starRating(int score, int totalCoin) {
+    const double s = score;
+    const double t = totalCoin;
+    if (s > t * 0.81) {
+        return 3;
+    }
+    if (s > t * 0.54) {
+        return 2;
+    }
+    return s > t * 0.27 ? 1 : 0;
+}
+
+int OverScene::storeProgress() {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    const int level = DataUtil::iCurrentLevelId;
+    if (level != kLastLevel && store.getIntegerForKey("reccord_level") < level + 1) {
+        store.setIntegerForKey("reccord_level", level + 1);
+    }
+    const int rating = starRating(DataUtil::iCurrentScore, DataUtil::iTotalCoin);
+    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey("level_star");
+    const int index = level - 1;
+    // A list shorter than the level (never written by a first menu) counts as 0 stars.
+    const int best =
+        index >= 0 && index < static_cast<int>(stars.size()) ? stars[index].asInt() : 0;
+    if (best < rating) {
+        ReadFileUtil::setOneValueForKey("level_star", engine::Value(rating), index);
+    }
+    return rating;
+}
+
+void OverScene::countGame() {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.setIntegerForKey("game_count", store.getIntegerForKey("game_count") + 1);
+}
+
+void OverScene::requestAfterGame(int count) {
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    const int admob = std::max(store.getIntegerForKey("admob"), 1);
+    const int start = std::max(store.getIntegerForKey("start"), 1);
+    if (count % 3 == 0 && !store.getBoolForKey("click_rate") &&
+        store.getIntegerForKey("show_rate") != 0) {
+        openRateDialog();
+        addOwnAds();
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+    } else if (count % admob == 0) {
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::AdmobAd);
+        addOwnAds();
+    } else if (count % start == 0) {
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::StartAd);
+        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+    } else {
+        addOwnAds();
+    }
+}
+
+void OverScene::openRateDialog() {
+    auto* dialog = new RateScene();
+    if (dialog->init()) {
+        addChild(dialog, 1);
+    }
+    dialog->release(); // the overlay holds it from here
+}
+
+void OverScene::wire(engine::ui::Widget* panel, const char* name,
+                     void (OverScene::*handler)(engine::Ref*, engine::TouchKind)) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(panel->getChildByName(name));
+    if (!button) {
+        engine::log("%s: no widget \"%s\" under \"%s\"", kLayoutFile, name, panel->name().c_str());
+        return;
+    }
+    button->addTouchEventListener(
+        [this, handler](engine::Ref* sender, TouchKind event) { (this->*handler)(sender, event); });
+}
+
+// The three scene-changing buttons: the overlay may hold its last reference when it is
+// removed, so nothing of it is used afterwards.
+void OverScene::nextCallBack(engine::Ref*, TouchKind event) {
+    if (event != TouchKind::Ended) {
+        return;
+    }
+    playButtonSound();
+    removeFromParent();
+    DataUtil::iCurrentLevelId =
+        DataUtil::iCurrentLevelId == kLastLevel ? 1 : DataUtil::iCurrentLevelId + 1;
+    engine::Director::instance().replaceScene(GameScene::createScene());
+    DataUtil::bIsShowDialog = false;
+}
+
+void OverScene::restartCallBack(engine::Ref*, TouchKind event) {
+    if (event != TouchKind::Ended) {
+        return;
+    }
+    playButtonSound();
+    removeFromParent();
+    engine::Director::instance().replaceScene(GameScene::createScene());
+    DataUtil::bIsShowDialog = false;
+}
+
+void OverScene::menuCallBack(engine::Ref*, TouchKind event) {
+    if (event != TouchKind::Ended) {
+        return;
+    }
+    playButtonSound();
+    removeFromParent();
+    DataUtil::bIsGameMenu = true;
+    engine::Director::instance().replaceScene(MainScene::createScene());
+    DataUtil::bIsShowDialog = false;
+}
+
+void OverScene::resumeCallBack(engine::Ref*, TouchKind event) {
+    if (event != TouchKind::Ended) {
+        return;
+    }
+    MapView::getMapInstance()->resumeGameMap();
+    DataUtil::bIsShowDialog = false;
+    engine::AudioEngine::instance().resumeBackgroundMusic();
+    playButtonSound();
+    removeFromParent();
+}

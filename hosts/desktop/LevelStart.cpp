@@ -1,0 +1,40 @@
+#include "hosts/desktop/LevelStart.h"
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/app/AnimationUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/level/GameScene.h"
+
+namespace desktop {
+
+LevelStart::~LevelStart() {
+    if (!mapFile_.empty()) {
+        GameScene::setMapFile("");
+    }
+}
+
+void LevelStart::beforeLaunch() {
+    if (!mapFile_.empty()) {
+        GameScene::setMapFile(mapFile_);
+    }
+}
+
+void LevelStart::beforeFrame(std::uint64_t frame) {
+    if (frame != 0 || level_ == 0) {
+        return;
+    }
+    if (!DataUtil::bIsStart) {
+        // No menu did the run's work: the level still needs the sheets and the animations.
+        (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
+        AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+    }
+    DataUtil::iCurrentLevelId = level_;
+    engine::Director& director = engine::Director::instance();
+    director.replaceScene(GameScene::createScene());
+    // A step of no time swaps the level in, so frame 0 is already the level's.
+    director.mainLoop(0);
+}
+
+} // namespace desktop

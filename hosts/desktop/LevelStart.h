@@ -1,0 +1,27 @@
+#pragma once
+
+#include "hosts/desktop/FrameHook.h"
+
+#include <string>
+
+namespace desktop {
+
+// --level and --map of a headless run. The app launches as usual (its first menu does the
+// run's one-time work); before frame 0 the level screen of `level` replaces the menu, so the
+// level's first step is frame 0. A map file replaces "map/level%d.tmx" in every level screen
+// of the run.
+class LevelStart : public FrameHook {
+public:
+    // level 0: no level is started (the map file, if any, still applies).
+    LevelStart(int level, std::string mapFile) : level_(level), mapFile_(std::move(mapFile)) {}
+    ~LevelStart() override;
+
+    void beforeLaunch();
+    void beforeFrame(std::uint64_t frame) override;
+
+private:
+    int level_;
+    std::string mapFile_;
+};
+
+} // namespace desktop

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "hosts/desktop/FrameHook.h"
+#include "hosts/desktop/JsonLine.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class HostActivity;
+
+// Writes one JSON object per frame after its step: the running screen, its overlays, the
+// level's hero, HUD and enemies when a level runs, the menu's panel, and every event of the
+// frame in order (sounds, host requests, analytics calls, log lines, scene replacements).
+// Events from before frame 0 (the launch) go with frame 0.
+class TraceWriter : public FrameHook {
+public:
+    // Listens to the host from now on; the other sources are taken in beforeLaunch.
+    TraceWriter(HostActivity& host, std::FILE* out);
+    ~TraceWriter() override;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // Opens the file for writing; nullptr (with the reason in error) when it cannot.
+    static std::FILE* open(const std::string& file, std::string& error);
+
+    void beforeLaunch();
+    void afterFrame(std::uint64_t frame) override;
+
+    // The line of a frame as it stands now, events included (and then cleared).
+    std::string line(std::uint64_t frame);
+
+private:
+    void event(std::string json);
+    void noteSceneChange();
+
+    HostActivity& host_;
+    std::FILE* out_;
+    std::vector<std::string> events_; // each a whole JSON object
+    // Held so that a new scene at the old one's address still counts as a replacement.
+    engine::RefPtr<engine::Scene> lastScene_;
+    bool listening_ = false;
+};
+
+} // namespace desktop
