@@ -49,6 +49,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setWritablePath(dir_);
         files.setAssetRoots({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR});
+        files.setSearchPaths({"res"});
         engine::KeyValueStore::instance().reload();
         previousSink_ = engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
         MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
@@ -119,6 +120,16 @@ protected:
         for (int i = 0; i < frames; ++i) {
             engine::Director::instance().mainLoop(1.0f / 60);
         }
+    }
+
+    // Writes a file into the writable directory.
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ + name, std::ios::binary) << bytes;
+    }
+    // A promoted app's icon (the packaged sample icon) saved under `name`.
+    void writeIcon(const std::string& name) const {
+        std::filesystem::copy_file(BERRY_SOURCE_DIR "/assets/res/promo/icon1.png", dir_ + name,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     // Steps until every download has completed.

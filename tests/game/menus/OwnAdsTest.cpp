@@ -1,0 +1,121 @@
+#include "game/menus/MainScene.h"
+
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+
+#include "MenuFixture.h"
+
+namespace {
+
+// The promoted-apps strip as the main menu builds it from the writable directory.
+class OwnAdsTest : public MenuFixture {
+protected:
+    static std::vector<engine::Menu*> strips() { return findAll<engine::Menu>(root()); }
+    static std::vector<engine::MenuItemImage*> icons() {
+        return findAll<engine::MenuItemImage>(root());
+    }
+    // The menu's own requests on a first launch, from its banner hide to the start ad.
+    std::vector<std::string> menuRequests() const {
+        const std::vector<std::string> codes = hostCodes();
+        return std::vector<std::string>(codes.begin() + 2, codes.end());
+    }
+    std::string tapIcon(engine::MenuItemImage* icon) {
+        host_.clear();
+        tapAt(centre(icon));
+        return host_.empty() ? "" : host_.back();
+    }
+};
+
+TEST_F(OwnAdsTest, NothingToShowAsksForTheBanner) {
+    struct Case {
+        const char* name;
+        int adVersion;
+        const char* adJson; // nullptr: no file
+        bool listRead;
+    };
+    const std::vector<Case> cases = {
+        {"strip off", -1, R"([0,["com.a","a.png",1]])", false},
+        {"no list yet", 0, nullptr, true},
+        {"header only", 3, "[0]", true},
+        {"no icon downloaded", 3, R"([0,["com.a","missing.png",1]])", true},
+        {"icon not an image", 3, R"([0,["com.a","broken.png",1]])", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        host_.clear();
+        logs_.clear();
+        std::filesystem::remove(dir_ + "ad.json");
+        writeIcon("a.png");
+        writeFile("broken.png", "not a png");
+        store().setIntegerForKey("ad_version", c.adVersion);
+        if (c.adJson) {
+            writeFile("ad.json", c.adJson);
+        }
+        launch();
+        step();
+        EXPECT_TRUE(strips().empty());
+        EXPECT_EQ(menuRequests(), (std::vector<std::string>{"5", "4", "6"}));
+        const bool read = std::any_of(logs_.begin(), logs_.end(), [](const std::string& line) {
+            return line.rfind("json file is not find", 0) == 0;
+        });
+        EXPECT_EQ(read, c.listRead && !c.adJson);
+    }
+}
+
+TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
+    writeFile("ad.json", R"([{"v":1},
+        ["com.a","a.png",1], ["com.gone","missing.png",2], ["com.c","c.png",5],
+        ["com.d","d.png",3], ["com.bad","../a.png",1]])");
+    for (const char* name : {"a.png", "c.png", "d.png"}) {
+        writeIcon(name);
+    }
+    launch(); // placed before any frame moves them
+    ASSERT_EQ(strips().size(), 1u);
+    engine::Menu* strip = strips().front();
+    EXPECT_EQ(strip->localZOrder(), 10);
+    EXPECT_EQ(strip->parent(), findAll<MainScene>(root()).front());
+    EXPECT_EQ(menuRequests(), (std::vector<std::string>{"5", "5", "6"}));
+
+    const std::vector<engine::MenuItemImage*> items = icons();
+    ASSERT_EQ(items.size(), 3u);
+    const float width = items[0]->contentSize().width;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::Vec2 at = centre(items[i]);
+        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (width + 30), 0.01f) << i;
+        EXPECT_NEAR(at.y, 50, 0.01f) << i;
+    }
+
+    // Each tap opens its own app's page, whatever the list file says by then.
+    writeFile("ad.json", R"([0,["com.x","a.png",1],["com.y","c.png",1],["com.z","d.png",1]])");
+    EXPECT_EQ(tapIcon(items[0]), "goAppStore 8 com.a");
+    EXPECT_EQ(tapIcon(items[1]), "goAppStore 8 com.c");
+    EXPECT_EQ(tapIcon(items[2]), "goAppStore 8 com.d");
+}
+
+TEST_F(OwnAdsTest, EachTypeHasItsAnimation) {
+    writeFile("ad.json", R"([0,["p1","a.png",1],["p2","b.png",2],["p3","c.png",3],
+                               ["p5","d.png",5]])");
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        writeIcon(name);
+    }
+    launch();
+    const std::vector<engine::MenuItemImage*> items = icons();
+    ASSERT_EQ(items.size(), 4u);
+    const float restY = items[2]->position().y;
+    step(15); // a quarter second: the hop is at its top
+    EXPECT_NEAR(items[2]->position().y, restY + 20, 0.5f);
+    step(15);
+    EXPECT_NEAR(items[2]->position().y, restY, 0.01f);
+    step(30); // one second in
+    EXPECT_NEAR(items[0]->scaleX(), 1.2f, 0.01f);
+    EXPECT_EQ(items[1]->opacity(), 0);
+    step(60); // two seconds in: back where they started, and going on
+    EXPECT_NEAR(items[0]->scaleX(), 1.0f, 0.01f);
+    EXPECT_EQ(items[1]->opacity(), 255);
+    EXPECT_EQ(items[0]->numberOfRunningActions(), 1u);
+    EXPECT_EQ(items[3]->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(items[3]->scaleX(), 1.0f);
+}
+
+} // namespace
