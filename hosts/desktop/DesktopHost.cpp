@@ -11,6 +11,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
 #include "game/app/NativeEntry.h"
+#include "hosts/desktop/DriverHooks.h"
 #include "hosts/desktop/HeadlessRunner.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
@@ -63,17 +64,23 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
     host.attach(*routes, BuildSettings::kHostClass);
     engine::JniHelper::instance().setBackend(std::move(routes));
 
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "berry-run: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
     berry_native_init(nullptr, nullptr);
     engine::Application::instance()->initGLContextAttrs();
 
     int code = 0;
     if (options.headless) {
-        HeadlessRunner runner(options, host);
-        code = runner.run();
+        {
+            DriverHooks hooks;
+            std::string error;
+            if (!hooks.load(options, host, error)) {
+                std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+                code = 2;
+            } else {
+                HeadlessRunner runner(options, host);
+                hooks.addTo(runner);
+                code = runner.run();
+            }
+        }
         shutDown();
     } else {
         WindowRunner runner(options, host);
@@ -81,6 +88,8 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
         shutDown();
     }
     engine::JniHelper::instance().setBackend(nullptr);
+    // Headless runs start no SDL subsystem (the software renderer needs none); the window
+    // starts its own.
     SDL_Quit();
     return code;
 }

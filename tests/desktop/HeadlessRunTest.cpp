@@ -38,11 +38,12 @@ protected:
     }
 
     // Runs berry-run with the arguments, a display and sound driver that must not be used,
-    // and the temp folder as its data directory.
+    // and a data directory in the temp folder.
     Outcome run(const std::string& args) {
         const std::string command = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa DISPLAY=:4711 '" +
-                                    std::string(BERRY_RUN) + "' " + args + " >'" +
-                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+                                    std::string(BERRY_RUN) + "' " + args + " --data-dir '" +
+                                    (dir / "data").string() + "' >'" + (dir / "out").string() +
+                                    "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
                 slurp(dir / "err")};
@@ -63,8 +64,7 @@ protected:
 
 TEST_F(HeadlessRunTest, RunsFramesAndWritesTheLastOne) {
     const fs::path shot = dir / "last.png";
-    const Outcome r = run("--headless --frames 30 --data-dir '" + (dir / "data").string() +
-                          "' --screenshot '" + shot.string() + "'");
+    const Outcome r = run("--headless --frames 30 --screenshot '" + shot.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(imageSize(shot), std::make_pair(960, 540));
 }
