@@ -9,6 +9,8 @@ namespace desktop {
 class FrameHook {
 public:
     virtual ~FrameHook() = default;
+    // Right before the app's launch hook runs (the audio backend is installed by then).
+    virtual void beforeLaunch() {}
     virtual void beforeFrame(std::uint64_t frame) { (void)frame; }
     virtual void afterFrame(std::uint64_t frame) { (void)frame; }
 };

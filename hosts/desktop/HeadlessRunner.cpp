@@ -37,6 +37,9 @@ int HeadlessRunner::run() {
     director.setView(engine::View::create("Berry Run", engine::Size(kWidth, kHeight)));
     director.setRenderer(&overlay);
     director.setRenderEveryFrame(false);
+    for (FrameHook* hook : hooks_) {
+        hook->beforeLaunch();
+    }
     engine::Application::instance()->applicationDidFinishLaunching();
     const bool pictures = loop(*surface, overlay);
     return pictures ? 0 : 1;

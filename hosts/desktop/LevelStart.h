@@ -16,7 +16,7 @@ public:
     LevelStart(int level, std::string mapFile) : level_(level), mapFile_(std::move(mapFile)) {}
     ~LevelStart() override;
 
-    void beforeLaunch();
+    void beforeLaunch() override;
     void beforeFrame(std::uint64_t frame) override;
 
 private:

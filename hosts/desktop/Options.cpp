@@ -67,6 +67,33 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) { return wholeNumber(v, o.screenshotEvery); }},
         {"--screenshot-dir", "DIR", "folder for --screenshot-every (created when missing)", true,
          [](Options& o, const std::string& v) { return text(v, o.screenshotDir); }},
+        {"--level", "N",
+         "start level N (1-10) directly: the app launches as usual, then level N's screen "
+         "replaces the first menu before frame 0, so frame 0 is the level's first step",
+         true,
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             std::string error = wholeNumber(v, n);
+             if (error.empty() && n > 10) {
+                 error = "wants a level from 1 to 10, not \"" + v + "\"";
+             }
+             o.level = error.empty() ? static_cast<int>(n) : 0;
+             return error;
+         }},
+        {"--map", "FILE",
+         "play this TMX file as the map of every level screen of the run (its tilesets "
+         "are found beside it)",
+         true, [](Options& o, const std::string& v) { return text(v, o.mapFile); }},
+        {"--input", "FILE",
+         "scripted input, one command a line, each before the step of its frame: "
+         "'<frame> press|release|cancel left|right|jump|pause', '<frame> key <code> down|up', "
+         "'<frame> tap <widget name>', '<frame> background|foreground'; # starts a comment",
+         true, [](Options& o, const std::string& v) { return text(v, o.inputFile); }},
+        {"--trace", "FILE",
+         "write one JSON object per frame after its step: frame, scene, overlays, hero, lives, "
+         "score, totalCoin, level, dialog, mapMaxH, world, starFill, starDone, enemies or "
+         "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes)",
+         true, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",

@@ -17,7 +17,11 @@ struct Options {
     std::string screenshot;              // PNG of the last frame
     std::uint64_t screenshotEvery = 0;   // with screenshotDir: every K-th frame from frame 0
     std::string screenshotDir;
-    std::string dataDir; // writable directory
+    std::string dataDir;   // writable directory
+    int level = 0;         // start this level directly (0: the main menu)
+    std::string mapFile;   // TMX file played as every level's map
+    std::string inputFile; // input script
+    std::string traceFile; // one JSON line per frame
 
     // Frames a headless run takes at most when no --frames is given.
     static constexpr std::uint64_t kDefaultMaxFrames = 36000;

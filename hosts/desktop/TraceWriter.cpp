@@ -10,6 +10,7 @@
 #include "hosts/desktop/TraceSnapshot.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace desktop {
@@ -28,8 +29,8 @@ TraceWriter::TraceWriter(HostActivity& host, std::FILE* out) : host_(host), out_
 TraceWriter::~TraceWriter() {
     host_.setListener(nullptr);
     if (listening_) {
-        MobClickCpp::setListener(nullptr);
-        engine::setLogSink(nullptr);
+        MobClickCpp::setListener(previousAnalytics_);
+        engine::setLogSink(previousLog_);
         if (auto* audio = dynamic_cast<engine::RecordingAudioBackend*>(
                 engine::AudioEngine::instance().backend())) {
             audio->setListener(nullptr);
@@ -63,28 +64,31 @@ void TraceWriter::beforeLaunch() {
             event(json.endObject().text());
         });
     }
-    MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
-        JsonLine json;
-        json.beginObject().key("analytics").value(call);
-        if (args.size() == 1 && args[0]) {
-            json.key("arg").value(*args[0]);
-        } else if (!args.empty()) {
-            json.key("args").beginArray();
-            for (const auto& arg : args) {
-                if (arg) {
-                    json.value(*arg);
-                } else {
-                    json.null();
+    previousAnalytics_ =
+        MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
+            JsonLine json;
+            json.beginObject().key("analytics").value(call);
+            if (args.size() == 1 && args[0]) {
+                json.key("arg").value(*args[0]);
+            } else if (!args.empty()) {
+                json.key("args").beginArray();
+                for (const auto& arg : args) {
+                    if (arg) {
+                        json.value(*arg);
+                    } else {
+                        json.null();
+                    }
                 }
+                json.endArray();
             }
-            json.endArray();
-        }
-        event(json.endObject().text());
-    });
-    const engine::LogSink previous = engine::setLogSink(nullptr);
-    engine::setLogSink([this, previous](const std::string& text) {
-        if (previous) {
-            previous(text);
+            event(json.endObject().text());
+        });
+    previousLog_ = engine::setLogSink(nullptr);
+    engine::setLogSink([this](const std::string& text) {
+        if (previousLog_) {
+            previousLog_(text);
+        } else {
+            std::fprintf(stderr, "%s\n", text.c_str()); // what the log does without a sink
         }
         event(JsonLine().beginObject().key("log").value(text).endObject().text());
     });

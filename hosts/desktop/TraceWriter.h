@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/services/MobClickCpp.h"
 #include "hosts/desktop/FrameHook.h"
 #include "hosts/desktop/JsonLine.h"
 
@@ -29,7 +31,7 @@ public:
     // Opens the file for writing; nullptr (with the reason in error) when it cannot.
     static std::FILE* open(const std::string& file, std::string& error);
 
-    void beforeLaunch();
+    void beforeLaunch() override;
     void afterFrame(std::uint64_t frame) override;
 
     // The line of a frame as it stands now, events included (and then cleared).
@@ -45,6 +47,8 @@ private:
     // Held so that a new scene at the old one's address still counts as a replacement.
     engine::RefPtr<engine::Scene> lastScene_;
     bool listening_ = false;
+    engine::LogSink previousLog_;
+    MobClickCpp::Listener previousAnalytics_;
 };
 
 } // namespace desktop

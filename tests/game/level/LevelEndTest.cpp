@@ -1,0 +1,203 @@
+#include "LevelFixture.h"
+
+#include "engine/ui/Text.h"
+
+namespace {
+
+class LevelEndTest : public LevelFixture {
+protected:
+    // Steps until the level has ended; the number of frames that took.
+    int stepUntilOver(int limit = 600) {
+        int frames = 0;
+        while (!DataUtil::bIsShowDialog && frames < limit) {
+            step();
+            ++frames;
+        }
+        return frames;
+    }
+    bool reported(const std::string& call) const {
+        return std::find(analytics_.begin(), analytics_.end(), call) != analytics_.end();
+    }
+};
+
+// 12 cells (768 pixels) wide: the level completes once x exceeds 648.
+const std::vector<std::string> kShort = {
+    "............", "............", "............", "............",
+    "............", ".H..........", "############", "############",
+};
+
+TEST_F(LevelEndTest, SetUpResetsPlayStateAndReportsTheLevel) {
+    DataUtil::iCurrentScore = 700;
+    DataUtil::iCurrentBlood = 0;
+    DataUtil::iHeroBodyType = 2;
+    startLevel(kShort, 7);
+    EXPECT_EQ(DataUtil::iCurrentScore, 0);
+    EXPECT_EQ(DataUtil::iCurrentBlood, 1);
+    EXPECT_EQ(DataUtil::iHeroBodyType, 1);
+    EXPECT_EQ(DataUtil::iTotalCoin, 0);
+    EXPECT_EQ(level()->m_fMapWidth, 768);
+    EXPECT_EQ(level()->m_mapPixelSize, engine::Size(768, 512));
+    EXPECT_EQ(level()->m_heroScreenPos, engine::Vec2(380, 270));
+    EXPECT_EQ(level()->m_pTextLive->getString(), "X 1");
+    EXPECT_EQ(level()->m_pTextLevel->getString(), "Lv: 7");
+    EXPECT_EQ(hero()->parent(), level()->m_pMapNode);
+    EXPECT_EQ(hero()->localZOrder(), 3);
+    EXPECT_EQ(map()->localZOrder(), 2);
+    EXPECT_EQ(level()->m_pPanelMenu->localZOrder(), 2);
+    // The level start, then the banner request with its own analytics event.
+    ASSERT_GE(analytics_.size(), 2u);
+    EXPECT_EQ(analytics_[analytics_.size() - 2], "startLevel 7");
+    EXPECT_EQ(analytics_.back(), "event type 5");
+    EXPECT_EQ(host_.back(), "androidPlatfrom 5");
+}
+
+// The 0.3 s before the panel are 18 frames, the one that ended the level included.
+TEST_F(LevelEndTest, PassingWidthLess120CompletesAndThePanelOpens18FramesLater) {
+    startLevel(kShort, 3);
+    step(30);
+    script("30 press right\n");
+    stepUntilOver();
+    const float x = hero()->position().x;
+    EXPECT_GT(x, 648);
+    EXPECT_LE(x - (level()->m_fHeroSpeedX + level()->m_fBoostSpeed), 648);
+    EXPECT_TRUE(reported("finishLevel 3"));
+    EXPECT_FALSE(reported("failLevel 3"));
+    EXPECT_NE(hero()->getHeroState(), HeroDirection::Dead);
+    step(16);
+    EXPECT_EQ(panel(), nullptr);
+    step();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->m_pCurrentPanel->name(), "Panel_Complete");
+    // The frame step is gone for good: held input moves nothing any more.
+    EXPECT_EQ(hero()->position().x, x);
+}
+
+TEST_F(LevelEndTest, FallingToMinus5FailsWithTheDeathPose) {
+    startLevel({
+        "....................",
+        "....................",
+        "....................",
+        "....................",
+        "....................",
+        ".H..................",
+        "####................",
+        "####................",
+    });
+    step(30);
+    script("30 press right\n");
+    float before = hero()->position().y;
+    while (!DataUtil::bIsShowDialog) {
+        before = hero()->position().y;
+        step();
+        ASSERT_LT(frame(), 400);
+    }
+    // The death hop has already lifted the hero by its first 5 pixels in that frame.
+    EXPECT_GT(before, -5);
+    EXPECT_LE(hero()->position().y - 5, -5);
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::Dead);
+    EXPECT_TRUE(reported("failLevel 1"));
+    step(18);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->m_pCurrentPanel->name(), "Panel_Failed");
+    EXPECT_EQ(played("sound/dead.mp3"), 1);
+}
+
+TEST_F(LevelEndTest, CompletionWinsOverAFallInTheSameFrame) {
+    startLevel(kShort);
+    step(30);
+    // Past the end and below -5 after this frame's move.
+    hero()->setPosition(648 - 1, -4);
+    level()->m_fHeroSpeedX = 1.5f;
+    level()->m_fHeroSpeedY = -2;
+    step();
+    EXPECT_TRUE(DataUtil::bIsShowDialog);
+    EXPECT_TRUE(reported("finishLevel 1"));
+    EXPECT_FALSE(reported("failLevel 1"));
+    EXPECT_NE(hero()->getHeroState(), HeroDirection::Dead);
+}
+
+TEST_F(LevelEndTest, WaterUnderTheFeetFailsAtOnce) {
+    startLevel({
+        "............",
+        "............",
+        "............",
+        "............",
+        "............",
+        ".H..........",
+        "#####~~#####",
+        "############",
+    });
+    step(30);
+    script("30 press right\n");
+    stepUntilOver();
+    // The feet probes reach x + 26; the first frame one of them is over the pool's left cell
+    // (x from 320) ends the level, before that frame's move.
+    const float speed = level()->m_fHeroSpeedX + level()->m_fBoostSpeed;
+    const float probed = hero()->position().x - speed + 26;
+    EXPECT_GE(probed, 320);
+    EXPECT_LT(probed - speed, 320);
+    EXPECT_FLOAT_EQ(hero()->position().y, 128 + 5); // on the ground, plus the death hop's start
+    EXPECT_TRUE(reported("failLevel 1"));
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::Dead);
+}
+
+TEST_F(LevelEndTest, LosingTheLastLifeFailsAtTheNextStep) {
+    startLevel(kShort);
+    step(30);
+    hero()->changeForGotEnemy();
+    EXPECT_EQ(DataUtil::iCurrentBlood, 0);
+    EXPECT_FALSE(DataUtil::bIsShowDialog);
+    step();
+    EXPECT_TRUE(DataUtil::bIsShowDialog);
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::Dead);
+    EXPECT_EQ(level()->m_pTextLive->getString(), "X 0");
+    EXPECT_EQ(played("sound/losealife.mp3"), 0);
+}
+
+TEST_F(LevelEndTest, TheCameraKeepsTheHeroAt380And270WithinTheMapsLimits) {
+    // 40 x 12 cells: 2560 x 768 pixels.
+    std::vector<std::string> rows(12, std::string(40, '.'));
+    rows[9][1] = 'H';
+    rows[10] = rows[11] = std::string(40, '#');
+    startLevel(rows);
+    step(30);
+    // Near the left and bottom edges the world does not scroll.
+    EXPECT_EQ(level()->m_pMapNode->position(), engine::Vec2(0, 0));
+    struct {
+        engine::Vec2 hero;
+        engine::Vec2 world;
+    } cases[] = {
+        {{1000, 400}, {380 - 1000, 270 - 400}}, // followed both ways
+        {{2500, 128}, {380 - 1980, 0}},         // right limit: 2560 - 480 - 100
+        {{1000, 700}, {380 - 1000, 270 - 498}}, // top limit: 768 - 270
+    };
+    for (const auto& c : cases) {
+        hero()->setPosition(c.hero);
+        level()->m_fHeroSpeedY = 0; // no move this frame
+        DataUtil::bIsShowDialog = false;
+        level()->update(0);
+        EXPECT_EQ(level()->m_pMapNode->position(), c.world);
+        EXPECT_EQ(GameScene::getMapMaxH(), -c.world.x);
+    }
+}
+
+TEST_F(LevelEndTest, OnAMapNarrowerThanTheWindowTheRightLimitHoldsInEveryFrame) {
+    startLevel({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        ".H........",
+        "##########",
+    });
+    // 640 x 448: cx = 640 - 480 - 100 = 60 and cy = 448 - 270 = 178, whatever the hero does.
+    script("30 press right\n");
+    for (int i = 0; i < 60 && !DataUtil::bIsShowDialog; ++i) {
+        step();
+        EXPECT_EQ(level()->m_pMapNode->position(), engine::Vec2(320, 92));
+    }
+    EXPECT_EQ(GameScene::getMapMaxH(), 320);
+}
+
+} // namespace
