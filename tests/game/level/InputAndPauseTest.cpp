@@ -1,0 +1,125 @@
+#include "LevelFixture.h"
+
+namespace {
+
+const std::vector<std::string> kFlat = {
+    "........................................", "........................................",
+    "........................................", "........................................",
+    "........................................", ".....H..................................",
+    "########################################", "########################################",
+};
+
+class InputAndPauseTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        startLevel(kFlat);
+        step(30); // the hero has landed
+    }
+};
+
+TEST_F(InputAndPauseTest, JumpTappedWhileLeftIsHeldJumpsAndKeepsRunning) {
+    script("30 press left\n40 press jump\n41 release jump\n");
+    step(11);
+    EXPECT_TRUE(hero()->m_bIsJumping);
+    EXPECT_TRUE(level()->m_bIsLeft);
+    EXPECT_EQ(level()->m_fHeroSpeedX, -1.5f);
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::JumpLeft);
+    step();
+    EXPECT_FALSE(level()->m_bIsJump);
+    EXPECT_TRUE(level()->m_bIsLeft);
+}
+
+TEST_F(InputAndPauseTest, KeysAndButtonsSetTheSameHoldFlags) {
+    const struct {
+        const char* down;
+        const char* up;
+        bool GameScene::*flag;
+        HeroDirection released;
+    } cases[] = {
+        {"key 124 down", "key 124 up", &GameScene::m_bIsLeft, HeroDirection::StandLeft},
+        {"key 127 down", "key 127 up", &GameScene::m_bIsRight, HeroDirection::StandRight},
+        {"press left", "cancel left", &GameScene::m_bIsLeft, HeroDirection::StandLeft},
+        {"press right", "cancel right", &GameScene::m_bIsRight, HeroDirection::StandRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.down);
+        script(std::string("0 ") + c.down + "\n");
+        step(10);
+        EXPECT_TRUE(level()->*c.flag);
+        EXPECT_NE(level()->m_fBoostSpeed, 0);
+        script(std::string("0 ") + c.up + "\n");
+        step();
+        EXPECT_FALSE(level()->*c.flag);
+        EXPECT_EQ(level()->m_fHeroSpeedX, 0);
+        EXPECT_EQ(level()->m_fBoostSpeed, 0);
+        EXPECT_EQ(hero()->getHeroState(), c.released);
+    }
+    // W is the jump key; other letters do nothing.
+    script("0 key 125 down\n0 key 146 down\n");
+    step();
+    EXPECT_TRUE(hero()->m_bIsJumping);
+    EXPECT_FALSE(level()->m_bIsLeft || level()->m_bIsRight);
+}
+
+TEST_F(InputAndPauseTest, AJumpReleasedBeforeItsStepIsCancelled) {
+    script("30 press jump\n30 release jump\n");
+    step(5);
+    EXPECT_FALSE(hero()->m_bIsJumping);
+    EXPECT_EQ(played("sound/jump.mp3"), 0);
+}
+
+TEST_F(InputAndPauseTest, ReleasingOneSideWhileTheOtherIsHeldStandsThenRunsTheHeldWay) {
+    script("30 press right\n31 press left\n40 release left\n");
+    step(10);
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::RunRight);
+    step();
+    // The release came before this step: it stood left and zeroed the speeds, then the held
+    // right control started the run again.
+    EXPECT_EQ(hero()->getHeroState(), HeroDirection::RunRight);
+    EXPECT_EQ(level()->m_fBoostSpeed, 0.05f);
+    EXPECT_EQ(level()->m_fHeroSpeedX, 1.5f);
+}
+
+TEST_F(InputAndPauseTest, PauseFreezesTheLevelAndResumeContinuesIt) {
+    script("30 press right\n60 press pause\n61 release pause\n");
+    step(31);
+    ASSERT_EQ(panel(), nullptr);
+    step();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->m_pCurrentPanel->name(), "Panel_Pause");
+    EXPECT_TRUE(DataUtil::bIsShowDialog);
+    EXPECT_EQ(played("sound/button.mp3"), 1);
+    EXPECT_EQ(store().getIntegerForKey("game_count"), 1);
+    const engine::Vec2 frozen = hero()->position();
+    const float boost = level()->m_fBoostSpeed;
+    step(30);
+    EXPECT_EQ(hero()->position(), frozen);
+    EXPECT_EQ(level()->m_fBoostSpeed, boost);
+
+    script("0 tap Button_Resume\n");
+    step();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(DataUtil::bIsShowDialog);
+    EXPECT_EQ(audio_->calls().back().kind, engine::AudioCall::Kind::PlayEffect);
+    EXPECT_EQ(played("sound/button.mp3"), 2);
+    EXPECT_TRUE(std::any_of(audio_->calls().begin(), audio_->calls().end(), [](const auto& c) {
+        return c.kind == engine::AudioCall::Kind::ResumeMusic;
+    }));
+    // Right is still held: the run goes on from the boost it had.
+    EXPECT_NEAR(hero()->position().x - frozen.x, 1.5f + boost + 0.05f, 1e-3);
+}
+
+TEST_F(InputAndPauseTest, RestartFromThePauseLeavesTheNewHeroWhereItsMarkerPutIt) {
+    script("30 press right\n40 press jump\n45 tap Button_Pause\n50 tap Button_Restart\n");
+    step(21);
+    // The tap builds the new level at once; the old one runs to the end of that frame.
+    GameScene* fresh = level();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(hero()->position(), engine::Vec2(5 * 64 + 128, 178));
+    EXPECT_EQ(fresh->m_fHeroSpeedY, 0);
+    EXPECT_FALSE(DataUtil::bIsShowDialog);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+} // namespace
