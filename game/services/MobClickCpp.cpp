@@ -136,7 +136,13 @@ void MobClickCpp::record(const char* call, const std::vector<const char*>& args)
     if (r.listener) {
         r.listener(call, texts);
     }
-    r.pending += jsonLine(call, texts);
+    if (std::string(call) == "start") {
+        // The launch reports its first host requests just before it starts the client:
+        // start goes ahead of every line not yet written, so the file opens with it.
+        r.pending.insert(0, jsonLine(call, texts));
+    } else {
+        r.pending += jsonLine(call, texts);
+    }
     if (++r.pendingLines >= kMaxPendingLines) {
         flush();
     }

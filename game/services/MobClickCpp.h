@@ -11,6 +11,8 @@
 // (a null text is null). Lines are buffered and written by flush(), which the per-frame
 // MobClickPump calls; background and end flush at once. Nothing here blocks play or
 // reports a failure: a file that cannot be written costs one log line and the lines.
+// start() is written ahead of the calls still buffered, so the file opens with it even
+// though the launch reports its first host requests before starting the client.
 class MobClickCpp {
 public:
     using Args = std::vector<std::optional<std::string>>;

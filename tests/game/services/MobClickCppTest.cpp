@@ -79,6 +79,15 @@ TEST_F(MobClickCppTest, RecordsEveryCallAsOneJsonLine) {
     EXPECT_TRUE(logs_.empty());
 }
 
+TEST_F(MobClickCppTest, StartOpensTheFileEvenAfterEarlierCalls) {
+    MobClickCpp::event("url", "unit-1");
+    MobClickCpp::event("url", "unit-2");
+    MobClickCpp::start("5a1f0c3e9b7d42e8a6c1b0f4", nullptr);
+    MobClickCpp::flush();
+    EXPECT_EQ(fileSummaries(), (std::vector<std::string>{"start 5a1f0c3e9b7d42e8a6c1b0f4 (null)",
+                                                         "event url unit-1", "event url unit-2"}));
+}
+
 TEST_F(MobClickCppTest, ListenerSeesCallsAsTheyHappen) {
     std::vector<std::string> seen;
     auto previous =
