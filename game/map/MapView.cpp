@@ -1,15 +1,8 @@
 #include "game/map/MapView.h"
 
 #include "engine/actions/Animate.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/FadeOut.h"
-#include "engine/actions/JumpBy.h"
-#include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/actions/Sequence.h"
-#include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/ui/Text.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
@@ -17,7 +10,6 @@
 #include "game/enemies/EnemyHornet.h"
 #include "game/enemies/EnemySnail.h"
 #include "game/enemies/FrameSprite.h"
-#include "game/enemies/ItemTurn.h"
 #include "game/level/HeroView.h"
 
 #include <cmath>
@@ -27,30 +19,13 @@ MapView* MapView::m_pMapView = nullptr;
 
 namespace {
 
-// The map's layers are drawn at half the file's 128-pixel tiles.
-constexpr float kLayerScale = 0.5f;
 constexpr float kCellSize = 64;
 
-int tagOf(int column, int row) {
-    return column * 100 + row;
-}
-
-// The "type" property of the tile, or nothing when the tile has no properties at all.
-bool tileType(const engine::TMXTiledMap& map, std::uint32_t gid, int& type) {
-    const engine::ValueMap& properties = map.getPropertiesForGID(gid);
-    if (gid == 0 || properties.empty()) {
-        return false;
-    }
-    auto it = properties.find("type");
-    type = it == properties.end() ? 0 : it->second.asInt();
-    return true;
-}
-
 // tileType for the load-time scans, which also report a tile that lacks its "type".
-bool scannedType(const engine::TMXTiledMap& map, const engine::TMXLayer& layer, int column, int row,
+bool scannedType(const MapView& map, const engine::TMXLayer& layer, int column, int row,
                  int& type) {
     const std::uint32_t gid = layer.tileGIDAt(column, row);
-    if (!tileType(map, gid, type)) {
+    if (!map.tileTypeOf(gid, type)) {
         return false;
     }
     if (map.getPropertiesForGID(gid).count("type") == 0) {
@@ -102,6 +77,16 @@ MapView* MapView::getMapInstance() {
     return m_pMapView;
 }
 
+bool MapView::tileTypeOf(std::uint32_t gid, int& type) const {
+    const engine::ValueMap& properties = getPropertiesForGID(gid);
+    if (gid == 0 || properties.empty()) {
+        return false;
+    }
+    auto it = properties.find("type");
+    type = it == properties.end() ? 0 : it->second.asInt();
+    return true;
+}
+
 bool MapView::initMap() {
     m_pLandLayer = getLayer("land");
     m_pWaterLayer = getLayer("water");
@@ -141,14 +126,14 @@ int MapView::getTileTypeforPos(const engine::Vec2& tileCoord) const {
     }
     int type = 0;
     const std::uint32_t land = m_pLandLayer->tileGIDAt(tileCoord);
-    if (tileType(*this, land, type)) {
+    if (tileTypeOf(land, type)) {
         return type;
     }
     if (land >= 1) {
         return kTileTypeGround;
     }
     const std::uint32_t water = m_pWaterLayer->tileGIDAt(tileCoord);
-    if (tileType(*this, water, type) && type == kTileTypeWaterTile) {
+    if (tileTypeOf(water, type) && type == kTileTypeWaterTile) {
         return kTileTypeWater;
     }
     return kTileTypeEmpty;
@@ -273,129 +258,6 @@ void MapView::initWater() {
                 runForever(addObjectSprite("water1.png", "water", c, r, kLayerScale),
                            AnimationType::Water);
             }
-        }
-    }
-}
-
-engine::Sprite* MapView::objectSprite(int tag, const std::string& kind) const {
-    // Tags of different kinds can coincide (water under a block, the used-block scheme):
-    // the kind tells them apart.
-    for (engine::Node* child : children()) {
-        if (child->tag() == tag && child->name() == kind) {
-            return static_cast<engine::Sprite*>(child);
-        }
-    }
-    return nullptr;
-}
-
-void MapView::pickupCoins(const engine::Vec2& tileCoord) {
-    AudioUtil::playSound("sound/coin.mp3", false);
-    const int c = static_cast<int>(tileCoord.x);
-    const int r = static_cast<int>(tileCoord.y);
-    if (engine::Sprite* coin = objectSprite(tagOf(c, r), "coin")) {
-        engine::ui::Text* text =
-            engine::ui::Text::create("+100", "res/Avengeance Mightiest Avenger.ttf", 32);
-        text->setPosition(coin->position() + engine::Vec2(coin->contentSize().width / 2 + 50, 0));
-        text->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::MoveBy::create(2.0f, engine::Vec2(-10, 500)),
-                                  engine::FadeOut::create(3.0f)),
-            engine::CallFunc::create([text] { text->removeFromParent(); })));
-        text->setTextColor(engine::Color3B{255, 255, 0});
-        addChild(text, 0);
-
-        coin->stopAllActions();
-        coin->runAction(engine::Sequence::create(
-            engine::Spawn::create(
-                engine::MoveBy::create(0.4f, engine::Vec2(0, 40)),
-                AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Star)),
-            engine::CallFunc::create([coin] { coin->removeFromParent(); })));
-    }
-    m_pLandLayer->removeTileAt(c, r);
-}
-
-void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
-    const int c = static_cast<int>(tileCoord.x);
-    const int r = static_cast<int>(tileCoord.y);
-    int type = 0;
-    if (!tileType(*this, m_pLandLayer->tileGIDAt(c, r), type)) {
-        return; // plain ground and water only stop the hero
-    }
-    if (type == kTileTypeBrick) {
-        if (DataUtil::iHeroBodyType == 1) {
-            showBlockBroken(tileCoord, 1);
-            m_pLandLayer->removeTileAt(c, r);
-        }
-        return;
-    }
-    if (type != kTileTypeGoldBlock || !m_pLandLayer->tileAt(c, r)) {
-        return;
-    }
-    if (engine::Sprite* gold = objectSprite(tagOf(c, r), "goldBlock")) {
-        AudioUtil::playSound("sound/addlife.mp3", false);
-        ItemTurn* heart = ItemTurn::create();
-        heart->setPosition(tilecoordToPosition(tileCoord + engine::Vec2(1, -1)));
-        addChild(heart, 0);
-        heart->launchEnemy();
-        m_pEnemyArray.emplace_back(heart);
-
-        gold->stopAllActions();
-        engine::Sprite* used = makeFrameSprite("block.png");
-        used->setPosition(gold->position());
-        removeChild(gold, true);
-        used->setTag(c * 1000 + r);
-        used->setName("usedBlock");
-        used->setScale(kLayerScale);
-        addChild(used, 0);
-        return;
-    }
-    if (engine::Sprite* used = objectSprite(c * 1000 + r, "usedBlock")) {
-        removeChild(used, true);
-    }
-    showBlockBroken(tileCoord, 1);
-    m_pLandLayer->removeTileAt(c, r);
-}
-
-void MapView::showBlockBroken(const engine::Vec2& tileCoord, int) {
-    AudioUtil::playSound("sound/block.mp3", false);
-    const engine::Size tile = tileSize();
-    const engine::Vec2 centre =
-        tilecoordToPosition(tileCoord) + engine::Vec2(tile.width / 2, tile.height / 2);
-    struct Flight {
-        const char* frame;
-        engine::Vec2 offset;
-        float height;
-    };
-    const Flight flights[4] = {
-        {"block_debris1.png", engine::Vec2(-2 * tile.width, tile.height), 10},
-        {"block_debris2.png", engine::Vec2(2 * tile.width, tile.height), 10},
-        {"block_debris3.png", engine::Vec2(-3 * tile.width, -tile.height), 5},
-        {"block_debris4.png", engine::Vec2(3 * tile.width, -tile.height), 5},
-    };
-    engine::Sprite* fragments[4];
-    for (int i = 0; i < 4; ++i) {
-        fragments[i] = makeFrameSprite(flights[i].frame);
-        fragments[i]->setPosition(centre);
-        m_pSpriteArray.emplace_back(fragments[i]);
-    }
-    for (engine::Sprite* fragment : fragments) {
-        addChild(fragment, 0);
-    }
-    for (int i = 0; i < 3; ++i) {
-        fragments[i]->runAction(
-            engine::JumpBy::create(0.5f, flights[i].offset, flights[i].height, 1));
-    }
-    // The last fragment to land clears every fragment still flying, other blocks' included.
-    fragments[3]->runAction(engine::Sequence::create(
-        engine::JumpBy::create(0.5f, flights[3].offset, flights[3].height, 1),
-        engine::CallFunc::create([this] { clearSpriteArray(); })));
-}
-
-void MapView::clearSpriteArray() {
-    std::vector<engine::RefPtr<engine::Sprite>> fragments;
-    fragments.swap(m_pSpriteArray);
-    for (const engine::RefPtr<engine::Sprite>& fragment : fragments) {
-        if (fragment->parent() == this) {
-            removeChild(fragment.get(), true);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/tmx/TMXTiledMap.h"
 #include "game/map/TileType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,18 @@ public:
     // Fragments of broken blocks not yet cleared.
     std::vector<engine::RefPtr<engine::Sprite>> m_pSpriteArray;
 
+    // The tile's "type" when it has properties (0 without "type"); false when it has none.
+    bool tileTypeOf(std::uint32_t gid, int& type) const;
+
 protected:
     MapView();
     ~MapView() override;
 
 private:
+    // The layers are drawn at half the file's 128-pixel tiles.
+    static constexpr float kLayerScale = 0.5f;
+
+    static int tagOf(int column, int row) { return column * 100 + row; }
     void spawnEnemy(int type, int column, int row);
     // The earliest object sprite of this kind with the tag, or nullptr.
     engine::Sprite* objectSprite(int tag, const std::string& kind) const;
