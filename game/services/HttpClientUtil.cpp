@@ -64,7 +64,7 @@ bool saveAtomically(const std::string& path, const std::vector<char>& bytes) {
     if (!file) {
         return false;
     }
-    bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     good = std::fflush(file) == 0 && good;
     good = ::fsync(::fileno(file)) == 0 && good;
     good = std::fclose(file) == 0 && good;

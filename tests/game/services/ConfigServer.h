@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -27,7 +28,8 @@ public:
         }
         folder_ = pattern;
         int out[2];
-        if (::pipe(out) != 0) {
+        int in[2];
+        if (::pipe(out) != 0 || ::pipe2(in, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "pipe";
             return;
         }
@@ -35,11 +37,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        // The write end stays with this process only: the server ends when it closes.
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         std::string script = BERRY_SOURCE_DIR "/tests/game/services/config_server.py";
         char* argv[] = {const_cast<char*>("python3"), script.data(), folder_.data(), nullptr};
         const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
+        ::close(in[0]);
+        keepAlive_ = in[1];
         std::FILE* lines = ::fdopen(out[0], "r");
         if (spawned != 0 || std::fscanf(lines, "ready %d", &port_) != 1) {
             ADD_FAILURE() << "the test server did not start";
@@ -50,6 +56,9 @@ public:
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
+        }
+        if (keepAlive_ >= 0) {
+            ::close(keepAlive_);
         }
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -78,4 +87,5 @@ private:
     std::string folder_;
     pid_t pid_ = -1;
     int port_ = 0;
+    int keepAlive_ = -1; // write end of the server's standard input
 };

@@ -5,12 +5,14 @@ Usage: config_server.py DIR
 Makes a throw-away CA (DIR/ca.pem) and a certificate for 127.0.0.1, serves the files of
 DIR/www, and prints "ready PORT" once it accepts connections on 127.0.0.1.
 Paths under /hang/ are accepted and never answered (the connection is dropped after 60 s).
+The server ends when its standard input closes (the test that started it has ended).
 """
 import functools
 import http.server
 import os
 import ssl
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -31,7 +33,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
+def exit_with_parent():
+    # The test holds our stdin open: end of file means it is gone, however it ended.
+    sys.stdin.read()
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=exit_with_parent, daemon=True).start()
     folder = sys.argv[1]
     www = os.path.join(folder, "www")
     os.makedirs(www, exist_ok=True)
