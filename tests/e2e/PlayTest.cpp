@@ -1,0 +1,157 @@
+// berry-run as a player drives it: headless, scripted input, checked on its trace lines.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "berry-e2e-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string slurp(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+
+    // Runs berry-run headless with its own data directory; the exit code, stderr kept.
+    int play(const std::string& args) {
+        const std::string command = std::string(BERRY_RUN) + " --headless --data-dir " +
+                                    path("data") + " " + args + " >" + path("out") + " 2>" +
+                                    path("err");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Plays a script written here and reads the trace back, one document per frame.
+    void playScript(const std::string& script, const std::string& args) {
+        std::ofstream(path("input.txt")) << script;
+        ASSERT_EQ(play(args + " --input " + path("input.txt") + " --trace " + path("trace")), 0)
+            << slurp(path("err"));
+        readTrace();
+    }
+    void readTrace() {
+        std::istringstream in(slurp(path("trace")));
+        frames_.clear();
+        for (std::string line; std::getline(in, line);) {
+            frames_.emplace_back();
+            frames_.back().Parse(line.c_str());
+            ASSERT_FALSE(frames_.back().HasParseError()) << line;
+        }
+    }
+    // The first frame with an event of this member and value, or -1.
+    int eventFrame(const char* member, const char* value) const {
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            for (const auto& event : frames_[i]["events"].GetArray()) {
+                if (event.HasMember(member) && event[member].IsString() &&
+                    std::string(event[member].GetString()) == value) {
+                    return static_cast<int>(i);
+                }
+            }
+        }
+        return -1;
+    }
+    const rapidjson::Value& hero(int frame) const { return frames_.at(frame)["hero"]; }
+
+    std::string dir_;
+    std::vector<rapidjson::Document> frames_;
+};
+
+const std::string kFlatMap = BERRY_SOURCE_DIR "/tests/e2e/maps/flat.tmx";
+
+TEST_F(PlayTest, HoldingRightFromRestOnAFixtureMap) {
+    playScript("30 press right\n", "--level 2 --map " + kFlatMap + " --frames 110");
+    ASSERT_EQ(frames_.size(), 110u);
+    EXPECT_STREQ(frames_[0]["scene"].GetString(), "GameScene");
+    EXPECT_EQ(frames_[0]["level"].GetInt(), 2);
+    EXPECT_EQ(hero(29)["y"].GetDouble(), 128);
+    EXPECT_EQ(hero(29)["speedX"].GetDouble(), 0);
+    for (int f = 30; f < 109; ++f) {
+        const double boost = hero(f)["boost"].GetDouble();
+        const double moved = hero(f)["x"].GetDouble() - hero(f - 1)["x"].GetDouble();
+        EXPECT_NEAR(moved, 1.5 + boost, 1e-4) << "frame " << f;
+        EXPECT_EQ(hero(f)["pose"].GetInt(), 1) << "frame " << f;
+    }
+    // %.9g gives every float back exactly.
+    const auto boost = [this](int f) { return static_cast<float>(hero(f)["boost"].GetDouble()); };
+    EXPECT_EQ(boost(30), 0.05f);
+    EXPECT_LT(boost(99), 3.5499978f);
+    EXPECT_EQ(boost(100), 3.5499978f); // the 71st frame
+    EXPECT_EQ(boost(109), 3.5499978f);
+}
+
+TEST_F(PlayTest, PauseFreezesTheLevelUntilResume) {
+    playScript("0 press right\n20 tap Button_Pause\n40 tap Button_Resume\n",
+               "--level 1 --map " + kFlatMap + " --frames 50");
+    const rapidjson::Value& paused = frames_[20]["overlays"];
+    ASSERT_EQ(paused.Size(), 1u);
+    EXPECT_STREQ(paused[0]["class"].GetString(), "OverScene");
+    EXPECT_EQ(paused[0]["kind"].GetInt(), 3);
+    EXPECT_TRUE(frames_[30]["dialog"].GetBool());
+    EXPECT_EQ(hero(39)["x"].GetDouble(), hero(20)["x"].GetDouble());
+    EXPECT_EQ(frames_[40]["overlays"].Size(), 0u);
+    EXPECT_GT(hero(41)["x"].GetDouble(), hero(40)["x"].GetDouble());
+    EXPECT_EQ(eventFrame("sound", "sound/button.mp3"), 20);
+}
+
+TEST_F(PlayTest, TheLevel1ReplayFinishesTheLevelAndStoresItsStars) {
+    ASSERT_EQ(play("--level 1 --frames 2400 --input " BERRY_SOURCE_DIR
+                   "/replays/level1-finish.txt --trace " +
+                   path("trace")),
+              0)
+        << slurp(path("err"));
+    readTrace();
+    const int finished = eventFrame("analytics", "finishLevel");
+    ASSERT_GT(finished, 0) << "the level was not finished";
+    EXPECT_EQ(eventFrame("analytics", "failLevel"), -1);
+    // The panel opens on the 18th frame counted from the level's end.
+    EXPECT_EQ(frames_.at(finished + 16)["overlays"].Size(), 0u);
+    const rapidjson::Value& overlays = frames_.at(finished + 17)["overlays"];
+    ASSERT_EQ(overlays.Size(), 1u);
+    EXPECT_EQ(overlays[0]["kind"].GetInt(), 1);
+    EXPECT_EQ(eventFrame("sound", "sound/win.mp3"), finished + 17);
+
+    rapidjson::Document prefs;
+    prefs.Parse(slurp(path("data/prefs.json")).c_str());
+    ASSERT_TRUE(prefs.IsObject());
+    EXPECT_EQ(prefs["reccord_level"].GetInt(), 2);
+    EXPECT_STREQ(prefs["level_star"].GetString(), "3|0|0|0|0|0|0|0|0|0|");
+}
+
+TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
+    std::ofstream(path("bad.txt")) << "0 press right\n# fine\n12 hop left\n";
+    EXPECT_EQ(play("--level 1 --input " + path("bad.txt")), 2);
+    EXPECT_NE(slurp(path("err")).find(path("bad.txt") + ":3: unknown command \"hop\""),
+              std::string::npos)
+        << slurp(path("err"));
+    EXPECT_EQ(play("--level 1 --map " + path("missing.tmx")), 2);
+    EXPECT_NE(slurp(path("err")).find("missing.tmx"), std::string::npos);
+    EXPECT_EQ(play("--level 11"), 2);
+}
+
+TEST_F(PlayTest, HelpDocumentsTheDriverFlags) {
+    ASSERT_EQ(std::system((std::string(BERRY_RUN) + " --help >" + path("help")).c_str()), 0);
+    const std::string help = slurp(path("help"));
+    for (const char* flag :
+         {"--level N", "--map FILE", "--input FILE", "--trace FILE", "--frames N"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    }
+}
+
+} // namespace
