@@ -5,12 +5,14 @@
 #include "engine/core/TextureCache.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/RoutingJniBackend.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
 #include "game/app/NativeEntry.h"
+#include "game/services/HttpClientUtil.h"
 #include "hosts/desktop/DriverHooks.h"
 #include "hosts/desktop/HeadlessRunner.h"
 #include "hosts/desktop/HostActivity.h"
@@ -58,6 +60,10 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
     if (!options.dataDir.empty()) {
         files.setWritablePath(options.dataDir);
     }
+    if (!options.configUrl.empty()) {
+        HttpClientUtil::getInstance()->setBaseUrl(options.configUrl);
+    }
+    engine::HttpClient::instance().setCaFile(options.caFile);
 
     HostActivity host;
     auto routes = std::make_unique<engine::RoutingJniBackend>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace desktop {
@@ -48,7 +49,8 @@ const std::vector<Flag>& flags() {
          "as fast as the machine allows",
          false, [](Options& o, const std::string&) { return (o.headless = true, std::string()); }},
         {"--frames", "N",
-         "stop after N frames (default: until the app ends, headless at most 36000)", false,
+         "stop after N frames (default: until the app ends, or with --level until the level "
+         "screen is left; headless at most 36000)", false,
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
              std::string error = wholeNumber(v, n);
@@ -94,6 +96,23 @@ const std::vector<Flag>& flags() {
          "score, totalCoin, level, dialog, mapMaxH, world, starFill, starDone, enemies or "
          "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes)",
          true, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
+        {"--config-url", "URL",
+         "base address of the remote configuration (conf.json, ad.json and icons come from "
+         "URL/A/); https:// only",
+         false,
+         [](Options& o, const std::string& v) {
+             return v.rfind("https://", 0) == 0 && v.size() > 8
+                        ? (o.configUrl = v, std::string())
+                        : "wants an https:// address, not \"" + v + "\"";
+         }},
+        {"--ca-file", "FILE",
+         "also trust the CA certificates in FILE for HTTPS (tests use a local CA)", false,
+         [](Options& o, const std::string& v) {
+             std::error_code error;
+             return std::filesystem::is_regular_file(v, error)
+                        ? (o.caFile = v, std::string())
+                        : "wants a readable file, not \"" + v + "\"";
+         }},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",

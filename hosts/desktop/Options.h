@@ -22,6 +22,8 @@ struct Options {
     std::string mapFile;   // TMX file played as every level's map
     std::string inputFile; // input script
     std::string traceFile; // one JSON line per frame
+    std::string configUrl; // base address of the remote configuration (https://)
+    std::string caFile;    // CA bundle trusted besides the system's
 
     // Frames a headless run takes at most when no --frames is given.
     static constexpr std::uint64_t kDefaultMaxFrames = 36000;
