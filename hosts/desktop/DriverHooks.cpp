@@ -26,7 +26,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, std::string& 
         }
     }
     if (options.level != 0 || !mapFile.empty()) {
-        level_ = std::make_unique<LevelStart>(options.level, mapFile);
+        level_ = std::make_unique<LevelStart>(options.level, mapFile, !options.frames);
     }
     if (!options.inputFile.empty()) {
         input_ = std::make_unique<InputScript>();

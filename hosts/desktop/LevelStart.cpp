@@ -37,4 +37,14 @@ void LevelStart::beforeFrame(std::uint64_t frame) {
     director.mainLoop(0);
 }
 
+void LevelStart::afterFrame(std::uint64_t /*frame*/) {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
+    const bool level = scene && !scene->children().empty() &&
+                       dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
+    if (level_ != 0 && stopWhenLeft_ && !level) {
+        director.end();
+    }
+}
+
 } // namespace desktop

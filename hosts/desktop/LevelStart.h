@@ -12,16 +12,20 @@ namespace desktop {
 // of the run.
 class LevelStart : public FrameHook {
 public:
-    // level 0: no level is started (the map file, if any, still applies).
-    LevelStart(int level, std::string mapFile) : level_(level), mapFile_(std::move(mapFile)) {}
+    // level 0: no level is started (the map file, if any, still applies). With stopWhenLeft
+    // the run ends after the first frame that no longer shows a level screen.
+    LevelStart(int level, std::string mapFile, bool stopWhenLeft)
+        : level_(level), mapFile_(std::move(mapFile)), stopWhenLeft_(stopWhenLeft) {}
     ~LevelStart() override;
 
     void beforeLaunch() override;
     void beforeFrame(std::uint64_t frame) override;
+    void afterFrame(std::uint64_t frame) override;
 
 private:
     int level_;
     std::string mapFile_;
+    bool stopWhenLeft_;
 };
 
 } // namespace desktop

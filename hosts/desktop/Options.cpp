@@ -50,7 +50,8 @@ const std::vector<Flag>& flags() {
          false, [](Options& o, const std::string&) { return (o.headless = true, std::string()); }},
         {"--frames", "N",
          "stop after N frames (default: until the app ends, or with --level until the level "
-         "screen is left; headless at most 36000)", false,
+         "screen is left; headless at most 36000)",
+         false,
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
              std::string error = wholeNumber(v, n);

@@ -134,6 +134,14 @@ TEST_F(PlayTest, TheLevel1ReplayFinishesTheLevelAndStoresItsStars) {
     EXPECT_STREQ(prefs["level_star"].GetString(), "3|0|0|0|0|0|0|0|0|0|");
 }
 
+TEST_F(PlayTest, WithoutFramesALevelRunStopsOnceTheLevelScreenIsLeft) {
+    playScript("5 tap Button_Pause\n10 tap Button_Menu\n", "--level 1 --map " + kFlatMap);
+    ASSERT_EQ(frames_.size(), 11u);
+    EXPECT_STREQ(frames_.back()["scene"].GetString(), "MainScene");
+    EXPECT_EQ(frames_.back()["panel"].GetInt(), 1); // the menu opens on its level select
+    EXPECT_FALSE(frames_.back().HasMember("hero"));
+}
+
 TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
     std::ofstream(path("bad.txt")) << "0 press right\n# fine\n12 hop left\n";
     EXPECT_EQ(play("--level 1 --input " + path("bad.txt")), 2);
