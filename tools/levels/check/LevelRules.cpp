@@ -1,0 +1,113 @@
+#include "tools/levels/check/LevelRules.h"
+
+#include "tools/levels/check/Reachability.h"
+
+#include <cstdio>
+
+namespace levelcheck {
+
+namespace {
+
+constexpr int kMaxRows = 99;         // sprites are tagged column * 100 + row
+constexpr double kThreeStars = 0.81; // share of the coin value a third star needs, exceeded
+
+std::string at(const char* what, const Cell& cell) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s at column %d, row %d", what, cell.col, cell.row);
+    return text;
+}
+
+const char* markerName(int code) {
+    switch (code) {
+    case kHeroStart:
+        return "hero start";
+    case kGoldBlock:
+        return "gold block";
+    case kCoin:
+        return "coin";
+    case kHornet:
+        return "hornet";
+    case kHedgehog:
+        return "hedgehog";
+    default:
+        return "snail";
+    }
+}
+
+bool walledIn(const LevelGrid& grid, const Cell& c) {
+    return grid.solid(c.col - 1, c.row) && grid.solid(c.col + 1, c.row) &&
+           grid.solid(c.col, c.row - 1) && grid.solid(c.col, c.row + 1);
+}
+
+// The hero appears two cells right of its marker, 50 pixels up: its box covers the two
+// columns right of the marker, from the marker's row up two rows.
+bool heroStartsInGround(const LevelGrid& grid, const Cell& c) {
+    for (int col = c.col + 1; col <= c.col + 2; ++col) {
+        for (int row = c.row - 2; row <= c.row; ++row) {
+            if (grid.solid(col, row)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void LevelRules::checkLayout(const LevelGrid& grid, Findings& out) {
+    if (grid.height() > kMaxRows) {
+        out.faults.push_back(std::to_string(grid.height()) + " rows; a map has at most " +
+                             std::to_string(kMaxRows));
+    }
+    if (grid.heroStarts().size() != 1) {
+        out.faults.push_back(std::to_string(grid.heroStarts().size()) +
+                             " hero starts; a map has exactly one");
+    }
+    out.coins = static_cast<int>(grid.coins().size());
+    for (const Cell& cell : grid.markers()) {
+        const int code = grid.landCode(cell.col, cell.row);
+        if (code == kHeroStart ? heroStartsInGround(grid, cell) : walledIn(grid, cell)) {
+            out.faults.push_back(at(markerName(code), cell) + " is inside solid ground");
+        } else if (code == kGoldBlock && grid.solid(cell.col, cell.row + 1)) {
+            out.faults.push_back(at("gold block", cell) +
+                                 " has solid ground under it: it can never be bumped");
+        }
+    }
+}
+
+void LevelRules::checkPlay(const LevelGrid& grid, Findings& out) {
+    const Reachability::Result result = Reachability(grid).explore(true);
+    out.places = result.standingPlaces;
+    out.coinsOnFinishingRuns = static_cast<int>(result.coinsOnFinishingRuns.size());
+    if (!result.completed) {
+        const int col = static_cast<int>(result.furthestX / 64);
+        out.faults.push_back("the end point cannot be reached: no run gets past column " +
+                             std::to_string(col) + " (x " +
+                             std::to_string(static_cast<int>(result.furthestX)) + ")");
+        return;
+    }
+    for (const Cell& coin : grid.coins()) {
+        if (!result.coinsOnFinishingRuns.count(coin)) {
+            out.warnings.push_back(
+                at(result.coinsTouched.count(coin) ? "coin" : "unreachable coin", coin) +
+                (result.coinsTouched.count(coin) ? " is only on runs that cannot finish"
+                                                 : " is touched by no run"));
+        }
+    }
+    if (out.coins > 0 && !(out.coinsOnFinishingRuns > kThreeStars * out.coins)) {
+        out.faults.push_back(
+            "three stars cannot be earned: " + std::to_string(out.coinsOnFinishingRuns) + " of " +
+            std::to_string(out.coins) + " coins lie on runs that finish");
+    }
+}
+
+Findings LevelRules::check(const LevelGrid& grid) {
+    Findings out;
+    checkLayout(grid, out);
+    if (grid.heroStarts().size() == 1) {
+        checkPlay(grid, out);
+    }
+    return out;
+}
+
+} // namespace levelcheck
