@@ -229,6 +229,7 @@ TEST_F(MainSceneTest, TheRunsOneTimeWorkHappensOnTheFirstMenuOnly) {
     step();
     engine::Director::instance().replaceScene(MainScene::createScene());
     step();
+    waitForDownloads();
     EXPECT_EQ(musicCalls().size(), 1u);
     EXPECT_EQ(std::count(logs_.begin(), logs_.end(), "response failed"), 1);
     EXPECT_EQ(std::count(host_.begin(), host_.end(), "androidPlatfrom 5"), 3);
