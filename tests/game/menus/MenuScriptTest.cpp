@@ -150,6 +150,27 @@ TEST_F(MenuScriptTest, TheMenuButtonOfThePanelComesBackOnTheLevelSelect) {
     EXPECT_EQ(frames_[60].panel, 1);
 }
 
+// Level 1 finished by its replay, then the completion panel's menu button.
+TEST_F(MenuScriptTest, TheCompletionPanelsMenuButtonComesBackOnTheLevelSelect) {
+    const std::string replay = slurp(BERRY_SOURCE_DIR "/replays/level1-finish.txt");
+    ASSERT_EQ(play(replay, "--level 1 --frames 3000"), 0) << output();
+    std::size_t done = 0;
+    while (done < frames_.size() &&
+           frames_[done].overlays != std::vector<std::string>{"OverScene 1"}) {
+        ++done;
+    }
+    ASSERT_LT(done, frames_.size()) << "the replay no longer finishes level 1";
+
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    const std::string tap = std::to_string(done + 30) + " tap Button_Menu\n";
+    ASSERT_EQ(play(replay + "\n" + tap, "--level 1 --frames " + std::to_string(done + 32)), 0)
+        << output();
+    EXPECT_EQ(frames_[done + 30].scene, "MainScene");
+    EXPECT_EQ(frames_[done + 30].panel, 1);
+    EXPECT_NE(prefs().find(R"("reccord_level":2)"), std::string::npos) << prefs();
+}
+
 TEST_F(MenuScriptTest, TheBackKeyOpensTheExitDialogOnceAndYesEnds) {
     const int code = play("20 key 6 down\n21 key 6 up\n"
                           "30 key 6 down\n31 key 6 up\n"
