@@ -1,0 +1,124 @@
+#include "hosts/android/AndroidBridge.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "hosts/android/GlesRenderer.h"
+
+namespace android_host {
+
+void AndroidBridge::surfaceCreated() {
+    if (renderer_) {
+        renderer_->contextCreated();
+    }
+}
+
+void AndroidBridge::surfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    engine::Director& director = engine::Director::instance();
+    const engine::Size frame(static_cast<float>(width), static_cast<float>(height));
+    if (engine::View* view = director.view()) {
+        view->setFrameSize(frame);
+    } else {
+        director.setView(engine::View::create("Berry Run", frame));
+    }
+    if (renderer_) {
+        renderer_->setOutputSize(width, height);
+        director.setRenderer(renderer_);
+    }
+    // Several steps may run per drawn frame; only the last is drawn.
+    director.setRenderEveryFrame(false);
+    if (!launched_) {
+        launched_ = true;
+        engine::Application::instance()->applicationDidFinishLaunching();
+    }
+}
+
+FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
+    engine::Director& director = engine::Director::instance();
+    if (director.hasEnded()) {
+        return {false, 0};
+    }
+    if (!launched_ || paused_ || !director.isAnimating()) {
+        stepper_.reset();
+        return {};
+    }
+    const int steps = stepper_.advance(nowNanos);
+    if (steps == 0) {
+        return {true, stepper_.nanosUntilNextStep()};
+    }
+    for (int i = 0; i < steps && !director.hasEnded(); ++i) {
+        if (i + 1 == steps) {
+            director.setNextFrameRendered();
+        }
+        director.mainLoop(1.0f / FrameStepper::kStepsPerSecond);
+    }
+    return {!director.hasEnded(), 0};
+}
+
+void AndroidBridge::touch(engine::TouchKind kind, int pointerId, float x, float y) {
+    if (!launched_) {
+        return;
+    }
+    const engine::Vec2 pixel(x, y);
+    if (kind == engine::TouchKind::Began) {
+        held_[pointerId] = pixel;
+    } else {
+        auto found = held_.find(pointerId);
+        if (found == held_.end()) {
+            return;
+        }
+        if (kind == engine::TouchKind::Moved) {
+            found->second = pixel;
+        } else {
+            held_.erase(found);
+        }
+    }
+    engine::Director::instance().queueTouchFromWindow(kind, pointerId, pixel);
+}
+
+void AndroidBridge::backKey(bool pressed) {
+    if (!launched_ || pressed == backHeld_) {
+        return;
+    }
+    backHeld_ = pressed;
+    engine::Director::instance().queueKey(engine::KeyCode::Back, pressed);
+}
+
+void AndroidBridge::pause() {
+    if (paused_) {
+        return;
+    }
+    paused_ = true;
+    stepper_.reset();
+    if (launched_) {
+        releaseHeld();
+        engine::Application::instance()->applicationDidEnterBackground();
+    }
+}
+
+void AndroidBridge::resume() {
+    if (!paused_) {
+        return;
+    }
+    paused_ = false;
+    if (launched_) {
+        engine::Application::instance()->applicationWillEnterForeground();
+    }
+}
+
+void AndroidBridge::releaseHeld() {
+    engine::Director& director = engine::Director::instance();
+    for (const auto& [id, pixel] : held_) {
+        director.queueTouchFromWindow(engine::TouchKind::Cancelled, id, pixel);
+    }
+    held_.clear();
+    if (backHeld_) {
+        backHeld_ = false;
+        director.queueKey(engine::KeyCode::Back, false);
+    }
+}
+
+} // namespace android_host

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Touch.h"
+#include "hosts/android/FrameStepper.h"
+
+#include <cstdint>
+#include <map>
+
+namespace android_host {
+
+class GlesRenderer;
+
+// What the host's draw callback should do next.
+struct FrameResult {
+    // False once the game has ended: the activity finishes.
+    bool running = true;
+    // Above zero when no step was due yet: wait this long, then call drawFrame again, so the
+    // frame shown is always a fresh one.
+    std::int64_t waitNanos = 0;
+};
+
+// The phone host's glue between the activity's callbacks and the engine, free of any
+// Android or JNI header. Every call comes on the one thread that owns the GL context, which
+// is the engine's main thread. Surface pixels have their origin top left, y down.
+class AndroidBridge {
+public:
+    static constexpr int kMaxStepsPerFrame = 4;
+
+    // `renderer` (not owned) draws the frames; nullptr draws nothing.
+    explicit AndroidBridge(GlesRenderer* renderer) : renderer_(renderer) {}
+
+    // A new GL context exists: what the old one held is gone.
+    void surfaceCreated();
+    // The surface's size in pixels. The first call launches the application.
+    void surfaceChanged(int width, int height);
+    // Steps the game at 60 steps per second of `nowNanos` (a monotonic clock) and draws the
+    // last step.
+    FrameResult drawFrame(std::int64_t nowNanos);
+
+    // A pointer went down, moved, went up or was cancelled. Moves and ends of a pointer that
+    // is not down are dropped, as is everything before launch.
+    void touch(engine::TouchKind kind, int pointerId, float x, float y);
+    void backKey(bool pressed);
+
+    // The activity left or regained the foreground: the application's hooks, once each way.
+    // Pointers and the back key still held when it leaves are let go of.
+    void pause();
+    void resume();
+
+    bool isLaunched() const { return launched_; }
+    bool isPaused() const { return paused_; }
+
+private:
+    void releaseHeld();
+
+    GlesRenderer* renderer_;
+    FrameStepper stepper_{kMaxStepsPerFrame};
+    // Pointers down, at their last position.
+    std::map<int, engine::Vec2> held_;
+    bool backHeld_ = false;
+    bool launched_ = false;
+    bool paused_ = false;
+};
+
+} // namespace android_host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Renderer.h"
+#include "hosts/android/RgbaImage.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace android_host {
+
+class GlesRenderer;
+
+// A texture of the GLES renderer. It knows how to make its pixels again (decode the file,
+// draw the text), so when the GL context is lost and a new one made, it uploads itself anew
+// the first time it is drawn.
+class GlesTexture : public engine::Texture {
+public:
+    using Source = std::function<std::optional<RgbaImage>()>;
+
+    // `first` is what `source` gave just now: it is uploaded at once when a context exists.
+    GlesTexture(GlesRenderer* owner, const RgbaImage& first, Source source);
+    ~GlesTexture() override;
+
+    // The GL name in the renderer's current context, uploaded when needed; 0 when the
+    // pixels cannot be made again or the renderer is gone.
+    GLuint name();
+    GlesRenderer* owner() const { return owner_; }
+    // The renderer is going away: draw nothing from now on.
+    void detach() { owner_ = nullptr; }
+
+private:
+    void upload(const RgbaImage& image);
+
+    GlesRenderer* owner_;
+    Source source_;
+    GLuint name_ = 0;
+    // The renderer's context generation the name belongs to (0: none).
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace android_host

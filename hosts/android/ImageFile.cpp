@@ -1,0 +1,30 @@
+#include "hosts/android/ImageFile.h"
+
+#include "engine/base/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+
+namespace android_host {
+
+std::optional<RgbaImage> decodeImageFile(const std::string& fullPath) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* decoded = stbi_load(fullPath.c_str(), &width, &height, &channels, 4);
+    if (!decoded) {
+        engine::log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
+                    stbi_failure_reason());
+        return std::nullopt;
+    }
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(decoded);
+    return image;
+}
+
+} // namespace android_host
