@@ -1,0 +1,104 @@
+"""Runs the real game headless on an input script and reads back its trace.
+
+An input script is kept as a list of (frame, command) pairs; `Script` also knows which
+direction is held at its end, so moves can be appended to it."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+from dataclasses import dataclass, field
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+STANDING_SPEED = -0.449999988  # after landing the speed is 0, then gravity takes 0.45 off
+DEAD_POSE = 8
+
+
+@dataclass
+class Script:
+    lines: list = field(default_factory=list)  # (frame, "press right"), in frame order
+    held: str = ""                               # "left", "right" or "" at the end
+    end: int = 0                                 # first frame the script has not planned
+
+    def copy(self):
+        return Script(list(self.lines), self.held, self.end)
+
+    def hold(self, frame, direction):
+        """Changes the held direction before `frame` ("" lets go)."""
+        if direction == self.held:
+            return
+        if self.held:
+            self.lines.append((frame, "release " + self.held))
+        if direction:
+            self.lines.append((frame, "press " + direction))
+        self.held = direction
+
+    def jump(self, frame):
+        self.lines.append((frame, "press jump"))
+        self.lines.append((frame + 1, "release jump"))
+
+    def text(self, header=()):
+        out = ["# " + h for h in header]
+        out += ["%d %s" % (frame, command) for frame, command in sorted(
+            self.lines, key=lambda fc: fc[0])]
+        return "\n".join(out) + "\n"
+
+
+def map_width(level):
+    """The map's width in pixels (64 per cell), read from its TMX file."""
+    path = os.path.join(ROOT, "assets", "res", "map", "level%d.tmx" % level)
+    with open(path) as f:
+        head = f.read(2000)
+    return int(re.search(r'<map [^>]*\bwidth="(\d+)"', head).group(1)) * 64
+
+
+def run(binary, level, script, frames, first=0, map_file=None):
+    """Plays `frames` frames; returns the trace lines from frame `first` on, parsed, and the
+    data dir's prefs.json (a dict, empty when it is missing)."""
+    work = tempfile.mkdtemp(prefix="berry-replay-", dir="/dev/shm" if os.path.isdir(
+        "/dev/shm") else None)
+    try:
+        script_path = os.path.join(work, "input.txt")
+        trace_path = os.path.join(work, "trace.jsonl")
+        with open(script_path, "w") as f:
+            f.write(script.text())
+        command = [binary, "--headless", "--level", str(level), "--input", script_path,
+                   "--trace", trace_path, "--frames", str(frames),
+                   "--data-dir", os.path.join(work, "data")]
+        if map_file:
+            command += ["--map", map_file]
+        if os.geteuid() == 0 and shutil.which("unshare"):
+            # No network at all: the launch's configuration download fails at once and
+            # thousands of searching runs send nothing anywhere.
+            command = ["unshare", "--net"] + command
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=False, timeout=600)
+        with open(trace_path, "rb") as f:
+            lines = f.read().split(b"\n")
+        trace = [json.loads(line) for line in lines[first:] if line.strip()]
+        prefs = {}
+        prefs_path = os.path.join(work, "data", "prefs.json")
+        if os.path.exists(prefs_path):
+            with open(prefs_path) as f:
+                prefs = json.load(f)
+        return trace, prefs
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def completed(line):
+    return any(o.get("class") == "OverScene" and o.get("kind") == 1
+               for o in line.get("overlays", []))
+
+
+def failed(line):
+    hero = line.get("hero")
+    return line.get("lives", 1) < 1 or (hero is not None and hero.get("pose") == DEAD_POSE)
+
+
+def standing(line):
+    hero = line.get("hero")
+    return (hero is not None and not hero["jumping"] and not line["dialog"]
+            and abs(hero["speedY"] - STANDING_SPEED) < 1e-6)
