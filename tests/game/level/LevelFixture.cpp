@@ -1,5 +1,8 @@
 #include "LevelFixture.h"
 
+#include "engine/ui/LayoutReader.h"
+#include "game/app/AnimationUtil.h"
+
 #include <sstream>
 
 namespace {
@@ -43,33 +46,11 @@ std::string layer(int id, const char* name, const std::vector<std::string>& rows
 } // namespace
 
 void LevelFixture::SetUp() {
-    char pattern[] = "/tmp/berry-level-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
-    engine::FileUtils& files = engine::FileUtils::instance();
-    files.setWritablePath(dir_);
-    files.setAssetRoots({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR});
-    files.setSearchPaths({"res"});
-    store().reload();
-    previousSink_ = engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
-    MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
-        std::string entry = call;
-        for (const auto& arg : args) {
-            entry += " " + arg.value_or("(null)");
-        }
-        analytics_.push_back(entry);
-    });
-    installHost();
-    auto audio = std::make_unique<engine::RecordingAudioBackend>();
-    audio_ = audio.get();
-    engine::AudioEngine::instance().setBackend(std::move(audio));
-    engine::Director& director = engine::Director::instance();
-    director.reset();
-    renderer_ = engine::SoftwareRenderer::create(960, 540);
-    ASSERT_TRUE(renderer_);
-    director.setRenderer(renderer_.get());
-    director.setRenderEveryFrame(false);
-    director.setView(engine::View::create("test", engine::Size(960, 540)));
+    ASSERT_TRUE(game_.open("level"));
+    game_.recordLog(logs_);
+    game_.recordAnalytics(analytics_);
+    game_.recordHost(host_);
+    audio_ = game_.audio();
     DataUtil::bIsShowDialog = false;
     DataUtil::bIsShowBanner = false;
     DataUtil::bIsGameMenu = false;
@@ -79,22 +60,8 @@ void LevelFixture::SetUp() {
 }
 
 void LevelFixture::TearDown() {
-    engine::Director::instance().reset();
-    engine::AutoreleasePool::instance().drain();
+    game_.close();
     GameScene::setMapFile("");
-    engine::AnimationCache::instance().removeAll();
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::Director::instance().setRenderer(nullptr);
-    renderer_.reset();
-    engine::AudioEngine::instance().setBackend(nullptr);
-    engine::JniHelper::instance().setBackend(nullptr);
-    MobClickCpp::flush();
-    MobClickCpp::setListener(nullptr);
-    engine::setLogSink(previousSink_);
-    std::filesystem::remove_all(dir_);
-    engine::FileUtils::instance().setWritablePath("");
-    store().reload();
     DataUtil::bIsShowDialog = false;
 }
 
@@ -118,7 +85,7 @@ std::string LevelFixture::writeMap(const std::vector<std::string>& rows, const s
     out << layer(2, "water", rows, [](char c) { return c == '~' ? 6 : 0; });
     out << layer(3, "land", rows, landGid);
     out << "</map>\n";
-    const std::string path = dir_ + name;
+    const std::string path = game_.dir() + name;
     std::ofstream(path) << out.str();
     return path;
 }
@@ -179,18 +146,4 @@ std::vector<std::string> LevelFixture::sounds() const {
 int LevelFixture::played(const std::string& file) const {
     const std::vector<std::string> all = sounds();
     return static_cast<int>(std::count(all.begin(), all.end(), file));
-}
-
-void LevelFixture::installHost() {
-    auto host = std::make_unique<engine::RoutingJniBackend>();
-    host->route(BuildSettings::kHostClass, "goAppStore", "(ILjava/lang/String;)V",
-                [this](const engine::JniArgs& args) {
-                    host_.push_back("goAppStore " + std::to_string(std::get<int>(args.at(0))) +
-                                    " " + std::get<std::string>(args.at(1)));
-                });
-    host->route(BuildSettings::kHostClass, "androidPlatfrom", "(I)V",
-                [this](const engine::JniArgs& args) {
-                    host_.push_back("androidPlatfrom " + std::to_string(std::get<int>(args.at(0))));
-                });
-    engine::JniHelper::instance().setBackend(std::move(host));
 }

@@ -1,30 +1,15 @@
 #pragma once
 
-#include "engine/backend/SoftwareRenderer.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/TextureCache.h"
-#include "engine/core/View.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/RecordingAudioBackend.h"
-#include "engine/platform/RoutingJniBackend.h"
-#include "engine/scene/AnimationCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/ui/LayoutReader.h"
-#include "game/BuildSettings.h"
-#include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/menus/OverScene.h"
-#include "game/services/MobClickCpp.h"
 #include "hosts/desktop/InputScript.h"
+#include "tests/support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +62,7 @@ protected:
     engine::RecordingAudioBackend* audio_ = nullptr;
 
 private:
-    void installHost();
-
-    std::string dir_;
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;
-    engine::LogSink previousSink_;
+    testsupport::HeadlessGame game_;
     desktop::InputScript script_;
     int frame_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/app/GameApplication.h"
 #include "game/services/HttpClientUtil.h"
 #include "game/services/MobClickCpp.h"
+#include "tests/support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -36,68 +37,32 @@
 #include <thread>
 #include <vector>
 
-// The real game in this process: real assets, a 960 x 540 software surface, a host activity
-// that records the requests ("goAppStore 1 <text>", "androidPlatfrom 5"), the recording
-// audio backend, the analytics calls ("event rate (null)") and a fresh writable directory.
-// Downloads go to a closed port unless a test points them at a server.
+// The real game in this process (see HeadlessGame): real assets, a software surface, the
+// host's requests, the sounds, the analytics calls and the log recorded, a fresh writable
+// directory. Downloads go to a closed port unless a test points them at a server.
 class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/berry-menus-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
-        engine::FileUtils& files = engine::FileUtils::instance();
-        files.setWritablePath(dir_);
-        files.setAssetRoots({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR});
-        files.setSearchPaths({"res"});
-        engine::KeyValueStore::instance().reload();
-        previousSink_ = engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
-        MobClickCpp::setListener([this](const std::string& call, const MobClickCpp::Args& args) {
-            std::string entry = call;
-            for (const auto& arg : args) {
-                entry += " " + arg.value_or("(null)");
-            }
-            analytics_.push_back(entry);
-        });
-        installHost();
-        auto audio = std::make_unique<engine::RecordingAudioBackend>();
-        audio_ = audio.get();
-        engine::AudioEngine::instance().setBackend(std::move(audio));
-
-        renderer_ = engine::SoftwareRenderer::create(960, 540);
-        ASSERT_TRUE(renderer_);
+        ASSERT_TRUE(game_.open("menus"));
+        dir_ = game_.dir();
+        game_.recordLog(logs_);
+        game_.recordAnalytics(analytics_);
+        game_.recordHost(host_);
+        audio_ = game_.audio();
         restart();
         HttpClientUtil::getInstance()->setBaseUrl("https://127.0.0.1:9/");
     }
 
     // As after a new process start: no scene, a 960 x 540 view, the play state cleared.
     void restart() {
-        engine::Director& director = engine::Director::instance();
-        director.reset();
-        director.setRenderer(renderer_.get());
-        director.setRenderEveryFrame(false);
-        director.setView(engine::View::create("test", engine::Size(960, 540)));
+        game_.resetDirector();
         resetPlayState();
     }
 
     void TearDown() override {
         waitForDownloads();
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::AnimationCache::instance().removeAll();
-        engine::SpriteFrameCache::instance().removeAll();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Director::instance().setRenderer(nullptr);
-        renderer_.reset();
-        engine::AudioEngine::instance().setBackend(nullptr);
-        engine::JniHelper::instance().setBackend(nullptr);
-        MobClickCpp::flush();
-        MobClickCpp::setListener(nullptr);
-        engine::setLogSink(previousSink_);
+        game_.close();
         engine::HttpClient::instance().setCaFile("");
-        std::filesystem::remove_all(dir_);
-        engine::FileUtils::instance().setWritablePath("");
-        engine::KeyValueStore::instance().reload();
     }
 
     // The launch hook of the one application object of this test program.
@@ -226,21 +191,5 @@ protected:
     engine::RecordingAudioBackend* audio_ = nullptr;
 
 private:
-    void installHost() {
-        auto host = std::make_unique<engine::RoutingJniBackend>();
-        host->route(BuildSettings::kHostClass, "goAppStore", "(ILjava/lang/String;)V",
-                    [this](const engine::JniArgs& args) {
-                        host_.push_back("goAppStore " + std::to_string(std::get<int>(args.at(0))) +
-                                        " " + std::get<std::string>(args.at(1)));
-                    });
-        host->route(BuildSettings::kHostClass, "androidPlatfrom", "(I)V",
-                    [this](const engine::JniArgs& args) {
-                        host_.push_back("androidPlatfrom " +
-                                        std::to_string(std::get<int>(args.at(0))));
-                    });
-        engine::JniHelper::instance().setBackend(std::move(host));
-    }
-
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;
-    engine::LogSink previousSink_;
+    testsupport::HeadlessGame game_;
 };
