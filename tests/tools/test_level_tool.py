@@ -46,9 +46,10 @@ class ShapesAndPictures(unittest.TestCase):
         land = names_of(level, "land", m)
         self.assertEqual(land[1][1:4], ["ground_top_left", "ground_top", "ground_top_right"])
         self.assertEqual(land[2][1:4], ["ground_fill_left", "ground_fill", "ground_fill_right"])
-        # The map's side edges continue the ground: no edge tiles at columns 0 and 5.
-        self.assertEqual(land[3], ["ground_top", "ground_fill", "ground_fill", "ground_fill",
-                                   "ground_top", "ground_top"])
+        # Under the ledge's edges the dirt sides run down beside the lower grass; the map's
+        # side edges continue the ground: no edge tiles at columns 0 and 5.
+        self.assertEqual(land[3], ["ground_top", "ground_fill_left", "ground_fill",
+                                   "ground_fill_right", "ground_top", "ground_top"])
 
     def test_theme_platforms_stone_and_water(self):
         m = manifest()

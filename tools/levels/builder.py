@@ -44,6 +44,11 @@ def _shape_name(source, col, row, layer, shape):
             "platform_right" if left and not right else "platform"
     if shape == "@ground":
         part = "fill" if above else "top"
+        if above:
+            # A side of dirt is open beside a neighbour that is missing or lower (a grass top):
+            # the side tiles carry the edge down from the ledge above.
+            left = left and same(col - 1, row - 1)
+            right = right and same(col + 1, row - 1)
         if right and not left:
             part += "_left"
         elif left and not right:

@@ -50,8 +50,8 @@ std::uint64_t placeKey(const HeroState& hero, int held) {
 std::vector<Reachability::Move> Reachability::moves() {
     std::vector<Move> list;
     for (int dir : {1, -1}) {
-        for (int walk : {0, 12, 71}) {
-            for (int second : {0, 4, 12, 20, 28}) {
+        for (int walk : {0, 4, 12, 30, 71}) {
+            for (int second : {0, 4, 12, 20, 26, 30}) {
                 for (int letGo : {0, 10, 24}) {
                     Move m;
                     m.dir = dir;
