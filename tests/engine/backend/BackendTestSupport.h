@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/backend/SoftwareRenderer.h"
-#include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,40 +16,8 @@
 
 namespace backendtest {
 
-// A fresh folder under the system temp dir, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "berry-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-// Collects the engine's log lines while it lives.
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const std::string& l) { lines.push_back(l); })) {}
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 struct Rgba {
     Uint8 r, g, b, a;

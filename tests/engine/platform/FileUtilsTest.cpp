@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
-#include "TestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "engine/platform/FileUtils.h"
 
-#include "TestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

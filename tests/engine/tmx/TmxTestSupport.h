@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/Log.h"
 #include "engine/core/Renderer.h"
 #include "engine/tmx/TMXParser.h"
+#include "tests/support/LogCapture.h"
 
 #include <map>
 #include <string>
@@ -54,21 +54,7 @@ inline std::string csvLayerXml(const std::string& name, const std::string& csv) 
            "\n</data>\n</layer>\n";
 }
 
-// Collects the engine's log lines while it lives.
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(
-              engine::setLogSink([this](const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 class FakeTexture : public engine::Texture {
 public:
