@@ -3,32 +3,17 @@
 
 #include "engine/scene/MenuItemImage.h"
 #include "tests/game/services/ConfigServer.h"
+#include "tests/support/TempDir.h"
 
 #include "MenuFixture.h"
 
 namespace {
 
 // The launch's download against a local HTTPS server, seen through the menus it feeds.
-class DownloadTest : public MenuFixture {
+class DownloadTest : public WithConfigServer<MenuFixture> {
 protected:
-    static void SetUpTestSuite() { server_ = new ConfigServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        MenuFixture::SetUp();
-        engine::HttpClient::instance().setCaFile(server_->caFile());
-        HttpClientUtil::getInstance()->setBaseUrl(server_->url());
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        engine::HttpClient::instance().setTimeout(std::chrono::seconds(30));
-    }
-
     static std::string icon() {
-        std::ifstream in(BERRY_SOURCE_DIR "/assets/res/promo/icon1.png", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testsupport::readFile(BERRY_SOURCE_DIR "/assets/res/promo/icon1.png");
     }
 
     // The packages of the menu's strip, tapped left to right.
@@ -41,11 +26,7 @@ protected:
         }
         return packages;
     }
-
-    static ConfigServer* server_;
 };
-
-ConfigServer* DownloadTest::server_ = nullptr;
 
 TEST_F(DownloadTest, TheNextMenuShowsTheDownloadedAppsAndALaterFailureKeepsThem) {
     server_->put("A/conf.json", "[[4,5,2,1]]");

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/platform/HttpClient.h"
+#include "game/services/HttpClientUtil.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -88,4 +92,29 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int keepAlive_ = -1; // write end of the server's standard input
+};
+
+// A test fixture `Base` whose game downloads go to one server for the whole suite; the
+// client's settings are put back after each test.
+template <typename Base> class WithConfigServer : public Base {
+protected:
+    static void SetUpTestSuite() { server_ = new ConfigServer(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        Base::SetUp();
+        engine::HttpClient::instance().setCaFile(server_->caFile());
+        HttpClientUtil::getInstance()->setBaseUrl(server_->url());
+    }
+    void TearDown() override {
+        Base::TearDown();
+        engine::HttpClient& client = engine::HttpClient::instance();
+        client.setTimeout(std::chrono::seconds(30));
+        client.setMaxBodyBytes(1024 * 1024);
+        client.setCaFile("");
+    }
+
+    static inline ConfigServer* server_ = nullptr;
 };

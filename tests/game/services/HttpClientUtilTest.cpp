@@ -6,6 +6,7 @@
 
 #include "ConfigServer.h"
 #include "ServiceTest.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,33 +17,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 // The downloads against a local HTTPS server holding the configuration folder "A/".
-class HttpClientUtilTest : public ServiceTest {
+class HttpClientUtilTest : public WithConfigServer<ServiceTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new ConfigServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
-    void SetUp() override {
-        ServiceTest::SetUp();
-        engine::HttpClient::instance().setCaFile(server_->caFile());
-        HttpClientUtil::getInstance()->setBaseUrl(server_->url());
-    }
-    void TearDown() override {
-        engine::HttpClient& client = engine::HttpClient::instance();
-        client.setTimeout(30s);
-        client.setMaxBodyBytes(1024 * 1024);
-        client.setCaFile("");
-        ServiceTest::TearDown();
-    }
-
     // The main thread's part: delivers completions until no download is left.
     static void finishDownloads() {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -78,11 +57,7 @@ protected:
     bool logged(const std::string& line) const {
         return std::find(logs_.begin(), logs_.end(), line) != logs_.end();
     }
-
-    static ConfigServer* server_;
 };
-
-ConfigServer* HttpClientUtilTest::server_ = nullptr;
 
 const char* const kAdJson = R"([{"v":1},["com.a","a.png",1],["com.b","b.png",2]])";
 
@@ -98,9 +73,9 @@ TEST_F(HttpClientUtilTest, StoresTheSettingsThenFetchesTheListAndItsIcons) {
     EXPECT_EQ(stored("ad_version"), 7);
     EXPECT_EQ(stored("show_rate"), 1);
     EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "a.png", "b.png"}));
-    EXPECT_EQ(readAll(dir_ + "conf.json"), "[[9,9,9,9],[3,4,7,1]]");
-    EXPECT_EQ(readAll(dir_ + "ad.json"), kAdJson);
-    EXPECT_EQ(readAll(dir_ + "b.png"), std::string("icon\0b", 6));
+    EXPECT_EQ(readFile(dir_ + "conf.json"), "[[9,9,9,9],[3,4,7,1]]");
+    EXPECT_EQ(readFile(dir_ + "ad.json"), kAdJson);
+    EXPECT_EQ(readFile(dir_ + "b.png"), std::string("icon\0b", 6));
     EXPECT_TRUE(logged("response code: 200"));
     EXPECT_TRUE(logged("conf.json completed"));
     EXPECT_TRUE(logged("path: " + dir_ + "ad.json"));
@@ -134,7 +109,7 @@ TEST_F(HttpClientUtilTest, AnUnreadableConfStoresTheDefaults) {
         EXPECT_EQ(stored("start"), 2);
         EXPECT_EQ(stored("ad_version"), 0);
         EXPECT_EQ(stored("show_rate"), 0);
-        EXPECT_EQ(readAll(dir_ + "conf.json"), body);
+        EXPECT_EQ(readFile(dir_ + "conf.json"), body);
         EXPECT_TRUE(logged("get json data err!"));
         EXPECT_EQ(savedFiles(), std::set<std::string>{"conf.json"});
     }
@@ -178,7 +153,7 @@ TEST_F(HttpClientUtilTest, AFailedSecondDownloadKeepsTheFirstCopies) {
         EXPECT_EQ(stored("admob"), 3);
         EXPECT_EQ(stored("ad_version"), 1);
         EXPECT_EQ(savedFiles(), first);
-        EXPECT_EQ(readAll(dir_ + "conf.json"), "[[3,4,1,1]]");
+        EXPECT_EQ(readFile(dir_ + "conf.json"), "[[3,4,1,1]]");
         engine::HttpClient::instance().setMaxBodyBytes(1024 * 1024);
         engine::HttpClient::instance().setTimeout(30s);
     }
@@ -210,8 +185,8 @@ TEST_F(HttpClientUtilTest, IconNamesThatAreNotPlainImageFilesAreWrittenNowhere) 
     download();
     // The one plain name was fetched, escaped in the address, and saved under its name.
     EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "my icon (2).png"}));
-    EXPECT_EQ(readAll(dir_ + "my icon (2).png"), "served");
-    EXPECT_EQ(readAll(dir_ + "prefs.json").find("served"), std::string::npos);
+    EXPECT_EQ(readFile(dir_ + "my icon (2).png"), "served");
+    EXPECT_EQ(readFile(dir_ + "prefs.json").find("served"), std::string::npos);
     const std::filesystem::path parent = std::filesystem::path(dir_).parent_path().parent_path();
     EXPECT_FALSE(std::filesystem::exists(parent / "x.png"));
     EXPECT_TRUE(logged("ad.json: icon \"prefs.json\" is not a plain image file name: skipped"));
@@ -224,7 +199,7 @@ TEST_F(HttpClientUtilTest, AFailedSaveKeepsTheEarlierCopyAndSettings) {
     std::filesystem::create_directory(dir_ + "conf.json.part");
     server_->put("A/conf.json", "[[6,6,0,0]]");
     download();
-    EXPECT_EQ(readAll(dir_ + "conf.json"), "[[3,3,0,0]]");
+    EXPECT_EQ(readFile(dir_ + "conf.json"), "[[3,3,0,0]]");
     EXPECT_EQ(stored("admob"), 3);
     EXPECT_TRUE(logged("cannot save " + dir_ + "conf.json: the earlier copy is kept"));
 }
