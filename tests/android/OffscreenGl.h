@@ -45,12 +45,9 @@ public:
         create();
     }
 
-    ~OffscreenGl() {
-        destroy();
-        if (display_ != EGL_NO_DISPLAY) {
-            eglTerminate(display_);
-        }
-    }
+    // The display stays initialised: terminating it unloads Mesa's driver, whose own
+    // allocations would then show as leaks of an unknown module.
+    ~OffscreenGl() { destroy(); }
 
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
