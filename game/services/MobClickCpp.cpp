@@ -1,5 +1,6 @@
 #include "game/services/MobClickCpp.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -25,24 +26,6 @@ Recorder& recorder() {
     return instance;
 }
 
-void appendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 long long millisecondsSinceEpoch() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -50,14 +33,14 @@ long long millisecondsSinceEpoch() {
 
 std::string jsonLine(const std::string& call, const MobClickCpp::Args& args) {
     std::string line = "{\"time\":" + std::to_string(millisecondsSinceEpoch()) + ",\"call\":";
-    appendJsonString(line, call);
+    engine::appendJsonString(line, call);
     line += ",\"args\":[";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i > 0) {
             line += ',';
         }
         if (args[i]) {
-            appendJsonString(line, *args[i]);
+            engine::appendJsonString(line, *args[i]);
         } else {
             line += "null";
         }

@@ -1,5 +1,7 @@
 #include "hosts/desktop/JsonLine.h"
 
+#include "engine/base/JsonText.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -40,7 +42,7 @@ JsonLine& JsonLine::endArray() {
 
 JsonLine& JsonLine::key(const std::string& name) {
     separate();
-    text_ += quoted(name);
+    text_ += engine::jsonString(name);
     text_ += ':';
     needComma_ = false;
     return *this;
@@ -48,7 +50,7 @@ JsonLine& JsonLine::key(const std::string& name) {
 
 JsonLine& JsonLine::value(const std::string& text) {
     separate();
-    text_ += quoted(text);
+    text_ += engine::jsonString(text);
     return *this;
 }
 
@@ -90,40 +92,6 @@ JsonLine& JsonLine::value(double number) {
     std::snprintf(buffer, sizeof buffer, "%.9g", number);
     text_ += buffer;
     return *this;
-}
-
-std::string JsonLine::quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                out += escape;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-    return out;
 }
 
 } // namespace desktop

@@ -26,9 +26,6 @@ public:
 
     const std::string& text() const { return text_; }
 
-    // The text as a JSON string literal, quotes included.
-    static std::string quoted(const std::string& text);
-
 private:
     void separate();
 
