@@ -126,14 +126,12 @@ class Rules(unittest.TestCase):
         self.assertEqual(names_of(level, "land", m)[0][1], "crate")
         self.assertEqual(names_of(level, "decoration", m)[0][1], "bush_small")
 
-    def test_warnings_for_what_the_hero_cannot_do(self):
+    def test_warnings_for_an_empty_start_and_end(self):
         m = manifest()
-        rows = ["@.........#.", "..........#.", "..........#.", "..........#.",
-                "..........#.", "..........#.", "#........###"]
+        rows = ["@...........", ".........#..", "#........#.."]
         warnings = build_level(source(rows), m).warnings
         self.assertTrue(any("nothing under the hero" in w for w in warnings), warnings)
-        self.assertTrue(any("a gap of 8 or more" in w for w in warnings), warnings)
-        self.assertTrue(any("a wall of 6 cells" in w for w in warnings), warnings)
+        self.assertTrue(any("no ground at the end point" in w for w in warnings), warnings)
 
 
 class Output(unittest.TestCase):

@@ -131,18 +131,9 @@ def _check(level, manifest):
              for r in range(row, level.height) if _solid(level, manifest, c, r)]
     if not below:
         level.warnings.append("nothing under the hero's start: it falls out of the map")
-    tops = [next((r for r in range(level.height) if _solid(level, manifest, c, r)), None)
-            for c in range(level.width)]
-    gap = 0
-    for c, top in enumerate(tops):
-        gap = gap + 1 if top is None else 0
-        if gap == 8:
-            level.warnings.append("columns %d-: a gap of 8 or more columns" % (c - 7))
-    for c in range(1, level.width):
-        if tops[c] is not None and tops[c - 1] is not None and tops[c - 1] - tops[c] > 5:
-            level.warnings.append("column %d: a wall of %d cells, beyond a double jump"
-                                  % (c, tops[c - 1] - tops[c]))
-    if tops[level.width - 2] is None:
+    # Gaps, walls and the way to the end are the checker's (tools/levels/check), which plays
+    # the hero's movement rules; here only what the columns show at a glance.
+    if not any(_solid(level, manifest, level.width - 2, r) for r in range(level.height)):
         level.warnings.append("no ground at the end point (column %d)" % (level.width - 2))
 
 

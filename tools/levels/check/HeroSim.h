@@ -34,6 +34,7 @@ struct StepResult {
 // groups, the move, the end tests and gravity, in the game's order and in single precision.
 class HeroSim {
 public:
+    // The grid is not copied: it must outlive the simulation.
     explicit HeroSim(const LevelGrid& grid) : grid_(grid) {}
 
     // Where the map puts the hero: two cells right of its marker, 50 pixels up.

@@ -1,0 +1,185 @@
+#include "tools/levels/check/HeroSim.h"
+#include "tools/levels/check/LevelGrid.h"
+#include "tools/levels/check/LevelRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+using namespace levelcheck;
+
+namespace {
+
+// A map drawn as text, one character a cell: '#' ground, '@' hero start, 'o' coin, '?' gold
+// block, 's' snail, '~' water, '.' open.
+LevelGrid draw(const std::vector<std::string>& rows) {
+    std::vector<std::vector<int>> codes;
+    for (const std::string& row : rows) {
+        codes.emplace_back();
+        for (char c : row) {
+            codes.back().push_back(c == '#'   ? kGround
+                                   : c == '@' ? kHeroStart
+                                   : c == 'o' ? kCoin
+                                   : c == '?' ? kGoldBlock
+                                   : c == 's' ? kSnail
+                                   : c == '~' ? kWater
+                                              : kEmpty);
+        }
+    }
+    return LevelGrid::fromCodes(codes);
+}
+
+// Ten rows: ground in the bottom two, `walk` in the row above them, the rest open.
+LevelGrid flat(const std::string& ground, const std::string& walk = "") {
+    const std::string open(ground.size(), '.');
+    std::string walkRow = walk.empty() ? open : walk;
+    return draw({open, open, open, open, open, open, open, walkRow, ground, ground});
+}
+
+bool hasFault(const Findings& found, const std::string& text) {
+    for (const std::string& fault : found.faults) {
+        if (fault.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(HeroSimTest, RunAndJumpFollowTheGamesNumbers) {
+    const LevelGrid grid = flat(std::string(200, '#'), "@" + std::string(199, '.'));
+    HeroSim sim(grid);
+    HeroState hero = sim.start();
+    for (int i = 0; i < 40; ++i) {
+        sim.step(hero); // drop onto the ground
+    }
+    EXPECT_FLOAT_EQ(hero.y, 128);
+    HeroSim::press(hero, Control::Right);
+    for (int i = 0; i < 80; ++i) {
+        sim.step(hero);
+    }
+    // The boost grows by 0.05 while below 3.5 in single precision: 71 steps.
+    EXPECT_FLOAT_EQ(hero.boost, 3.5499978f);
+    HeroSim::press(hero, Control::Jump);
+    float top = hero.y;
+    int rising = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = hero.y;
+        sim.step(hero);
+        rising += hero.y > before ? 1 : 0;
+        top = std::max(top, hero.y);
+    }
+    EXPECT_EQ(rising, 29);
+    EXPECT_NEAR(top - 128, 194, 1);
+    HeroSim::release(hero, Control::Right);
+    EXPECT_EQ(hero.boost, 0);
+}
+
+TEST(HeroSimTest, WaterUnderTheFeetFailsAndTheEndCompletes) {
+    const LevelGrid water = flat("##~~~~~~~~", ".@........");
+    HeroSim pool(water);
+    HeroState hero = pool.start();
+    HeroSim::press(hero, Control::Right);
+    Outcome outcome = Outcome::Playing;
+    for (int i = 0; i < 300 && outcome == Outcome::Playing; ++i) {
+        outcome = pool.step(hero).outcome;
+    }
+    EXPECT_EQ(outcome, Outcome::Failed);
+
+    const LevelGrid ground = flat("##########", ".@........");
+    HeroSim field(ground);
+    hero = field.start();
+    HeroSim::press(hero, Control::Right);
+    outcome = Outcome::Playing;
+    for (int i = 0; i < 300 && outcome == Outcome::Playing; ++i) {
+        outcome = field.step(hero).outcome;
+    }
+    EXPECT_EQ(outcome, Outcome::Completed);
+    EXPECT_GT(hero.x, 640 - 120);
+}
+
+struct BadMap {
+    const char* name;
+    std::vector<std::string> rows;
+    const char* fault;
+};
+
+class BadMapTest : public ::testing::TestWithParam<BadMap> {};
+
+TEST_P(BadMapTest, IsRejected) {
+    const Findings found = LevelRules::check(draw(GetParam().rows));
+    EXPECT_TRUE(hasFault(found, GetParam().fault))
+        << (found.faults.empty() ? "no fault" : found.faults.front());
+}
+
+const std::string kOpen(30, '.');
+const std::string kGround(30, '#');
+const std::string kWall = std::string(15, '.') + "#" + std::string(14, '.');
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadMapTest,
+    ::testing::Values(
+        BadMap{"NoHeroStart", {kOpen, kOpen, kOpen, kGround}, "0 hero starts"},
+        BadMap{"TwoHeroStarts",
+               {kOpen, kOpen, ".@.......@" + std::string(20, '.'), kGround},
+               "2 hero starts"},
+        BadMap{"HeroInsideGround",
+               {kOpen, kOpen, ".@##" + std::string(26, '.'), kGround},
+               "hero start at column 1, row 2 is inside solid ground"},
+        BadMap{"CoinWalledIn",
+               {kOpen, kOpen, kOpen, ".@......#" + std::string(21, '.'),
+                "########o#####################", kGround},
+               "coin at column 8, row 4 is inside solid ground"},
+        BadMap{"GoldBlockOnGround",
+               {kOpen, kOpen, kOpen, ".@......?" + std::string(21, '.'), kGround},
+               "gold block at column 8, row 3 has solid ground under it"},
+        // Eleven open columns: past what a double jump at full speed carries (nine can
+        // still be crossed: a jump after walking off the edge, landing sunk into the top).
+        BadMap{"GapTooWide",
+               {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, ".@" + std::string(28, '.'),
+                "#########" + std::string(11, '.') + "##########",
+                "#########" + std::string(11, '.') + "##########"},
+               "the end point cannot be reached: no run gets past column"},
+        // A wall of eight cells: past what a double jump lifts (seven can still be climbed:
+        // the side probes let go of a wall once the feet are inside its top cell).
+        BadMap{"WallTooHigh",
+               {kOpen, kOpen, kWall, kWall, kWall, kWall, kWall, kWall, kWall,
+                ".@" + std::string(13, '.') + "#" + std::string(14, '.'), kGround, kGround},
+               "the end point cannot be reached"},
+        // Three coins out of reach high in the sky leave 3 of 6: no third star.
+        BadMap{"CoinsOutOfReach",
+               {"..........ooo" + std::string(17, '.'), kOpen, kOpen, kOpen, kOpen, kOpen, kOpen,
+                kOpen, ".@......ooo" + std::string(19, '.'), kGround},
+               "three stars cannot be earned: 3 of 6 coins"}),
+    [](const ::testing::TestParamInfo<BadMap>& info) { return info.param.name; });
+
+TEST(LevelRulesTest, TooManyRowsIsRejectedBeforeAnySearch) {
+    std::vector<std::string> rows(98, kOpen);
+    rows.push_back(".@" + std::string(28, '.'));
+    rows.push_back(kGround);
+    const Findings found = LevelRules::check(draw(rows));
+    EXPECT_TRUE(hasFault(found, "100 rows; a map has at most 99"));
+}
+
+TEST(LevelRulesTest, APlayableMapPassesWithItsCoinsCounted) {
+    // A step, a three-cell gap, a wall of four cells (double jump) and coins on the way.
+    const Findings found = LevelRules::check(draw({
+        kOpen,
+        kOpen,
+        kOpen,
+        std::string(18, '.') + "ooo" + std::string(9, '.'),
+        std::string(18, '.') + "####" + std::string(8, '.'),
+        std::string(18, '.') + "####" + std::string(8, '.'),
+        std::string(18, '.') + "####" + std::string(8, '.'),
+        ".@...ooo......" + std::string(4, '.') + "####" + std::string(8, '.'),
+        "########...##############" + std::string(5, '#'),
+        kGround,
+    }));
+    EXPECT_TRUE(found.faults.empty()) << found.faults.front();
+    EXPECT_EQ(found.coins, 6);
+    EXPECT_EQ(found.coinsOnFinishingRuns, 6);
+}
+
+} // namespace
