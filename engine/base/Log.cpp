@@ -44,7 +44,9 @@ void log(const char* format, ...) {
     }
 }
 
-LogSink setLogSink(LogSink sink) { return std::exchange(logSink(), std::move(sink)); }
+LogSink setLogSink(LogSink sink) {
+    return std::exchange(logSink(), std::move(sink));
+}
 
 void platformLog(LogPriority priority, const char* tag, const char* format, ...) {
     va_list args;

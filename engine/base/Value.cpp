@@ -72,7 +72,9 @@ int Value::asInt() const {
     return 0;
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
     switch (type_) {

@@ -46,7 +46,7 @@ struct DrawQuad {
     Rect destination;
     bool flipX = false;
     bool flipY = false;
-    Color3B color;            // multiplied into the texels
+    Color3B color; // multiplied into the texels
     unsigned char opacity = 255;
 };
 

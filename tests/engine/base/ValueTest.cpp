@@ -9,8 +9,13 @@ TEST(Value, TextConvertsToItsLeadingDecimalNumber) {
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"3", 3},     {"12abc", 12}, {"", 0},        {"abc", 0},
-                          {"-7|", -7},  {" 42", 42},   {"99999999999", 2147483647},
+    const Case cases[] = {{"3", 3},
+                          {"12abc", 12},
+                          {"", 0},
+                          {"abc", 0},
+                          {"-7|", -7},
+                          {" 42", 42},
+                          {"99999999999", 2147483647},
                           {"2.9", 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(Value(c.text).asInt(), c.expected) << c.text;
