@@ -28,9 +28,8 @@ inline Rgba pixelAt(SDL_Surface* surface, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-// An RGBA32 image whose pixels come from `colour(x, y)`, written as a PNG at `path`.
-inline std::string writeImage(const std::string& path, int w, int h,
-                              const std::function<Rgba(int x, int y)>& colour) {
+// An RGBA32 surface whose pixels come from `colour(x, y)`; the caller frees it.
+inline SDL_Surface* makeSurface(int w, int h, const std::function<Rgba(int x, int y)>& colour) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -42,6 +41,13 @@ inline std::string writeImage(const std::string& path, int w, int h,
             p[3] = c.a;
         }
     }
+    return surface;
+}
+
+// The same image written as a PNG at `path`.
+inline std::string writeImage(const std::string& path, int w, int h,
+                              const std::function<Rgba(int x, int y)>& colour) {
+    SDL_Surface* surface = makeSurface(w, h, colour);
     IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     return path;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 using backendtest::LogCapture;
+using backendtest::makeSurface;
 using backendtest::pixelAt;
 using backendtest::Rgba;
 
@@ -110,21 +111,6 @@ struct Image {
     ~Image() { SDL_FreeSurface(surface); }
     Rgba at(int x, int y) const { return pixelAt(surface, x, y); }
 };
-
-SDL_Surface* makeSurface(int w, int h, const std::function<Rgba(int, int)>& colour) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Rgba c = colour(x, y);
-            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    return s;
-}
 
 TEST(ImageResamplerTest, AtScaleOneTexelsAreCopiedExactlyAndFlipped) {
     Image source(makeSurface(4, 3, [](int x, int y) {
