@@ -3,44 +3,30 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/app/AnimationUtil.h"
 
-#include <sstream>
+#include "tests/game/fixtures/TextMap.h"
+
+#include <fstream>
 
 namespace {
 
-// Tile ids of the fixture's tileset (its own, so the fixtures do not follow the levels'
-// tileset): 0 ground, 2 brick, 3 gold block, 4 coin, 5 water, 6 hero start, 7 snail.
-int landGid(char cell) {
-    switch (cell) {
-    case '#':
-        return 1;
-    case 'B':
-        return 3;
-    case 'G':
-        return 4;
-    case 'c':
-        return 5;
-    case 'H':
-        return 7;
-    case 's':
-        return 8;
-    default:
-        return 0;
+// The fixture's map characters in the shared text-map alphabet: the land rows, and the
+// water rows holding only the water.
+std::vector<std::string> landRows(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        for (char& cell : row) {
+            cell = cell == 'c' ? 'o' : cell == 's' ? 'S' : cell == '~' ? '.' : cell;
+        }
     }
+    return rows;
 }
 
-std::string layer(int id, const char* name, const std::vector<std::string>& rows,
-                  int (*gid)(char)) {
-    std::ostringstream out;
-    out << " <layer id=\"" << id << "\" name=\"" << name << "\" width=\"" << rows[0].size()
-        << "\" height=\"" << rows.size() << "\">\n  <data encoding=\"csv\">\n";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            out << gid(rows[r][c]) << (r + 1 == rows.size() && c + 1 == rows[r].size() ? "" : ",");
+std::vector<std::string> waterRows(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        for (char& cell : row) {
+            cell = cell == '~' ? '~' : '.';
         }
-        out << "\n";
     }
-    out << "  </data>\n </layer>\n";
-    return out.str();
+    return rows;
 }
 
 } // namespace
@@ -66,27 +52,9 @@ void LevelFixture::TearDown() {
 }
 
 std::string LevelFixture::writeMap(const std::vector<std::string>& rows, const std::string& name) {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
-        << rows[0].size() << "\" height=\"" << rows.size()
-        << "\" tilewidth=\"128\" tileheight=\"128\" infinite=\"0\">\n"
-        << " <tileset firstgid=\"1\" name=\"fixture\" tilewidth=\"128\" tileheight=\"128\" "
-           "tilecount=\"104\" columns=\"8\">\n"
-        << "  <image source=\"" BERRY_SOURCE_DIR "/assets/res/map/tiles.png\" width=\"1024\" "
-           "height=\"1664\"/>\n";
-    const std::pair<int, int> types[] = {{2, 1}, {3, 2}, {4, 5}, {5, 4}, {6, -1}, {7, 10}};
-    for (const auto& [id, type] : types) {
-        out << "  <tile id=\"" << id << "\"><properties><property name=\"type\" type=\"int\" "
-            << "value=\"" << type << "\"/></properties></tile>\n";
-    }
-    out << " </tileset>\n";
-    out << layer(1, "decoration", rows, [](char) { return 0; });
-    out << layer(2, "water", rows, [](char c) { return c == '~' ? 6 : 0; });
-    out << layer(3, "land", rows, landGid);
-    out << "</map>\n";
     const std::string path = game_.dir() + name;
-    std::ofstream(path) << out.str();
+    std::ofstream(path) << mapfixture::mapXml(landRows(rows), waterRows(rows),
+                                              BERRY_SOURCE_DIR "/assets/res/map/tiles.png");
     return path;
 }
 
