@@ -5,6 +5,7 @@ direction is held at its end, so moves can be appended to it."""
 
 import json
 import os
+import queue
 import re
 import shutil
 import subprocess
@@ -69,11 +70,7 @@ def run(binary, level, script, frames, first=0, map_file=None):
                    "--data-dir", os.path.join(work, "data")]
         if map_file:
             command += ["--map", map_file]
-        if os.geteuid() == 0 and shutil.which("unshare"):
-            # No network at all: the launch's configuration download fails at once and
-            # thousands of searching runs send nothing anywhere.
-            command = ["unshare", "--net"] + command
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        subprocess.run(no_network(command), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=False, timeout=600)
         with open(trace_path, "rb") as f:
             lines = f.read().split(b"\n")
@@ -86,6 +83,64 @@ def run(binary, level, script, frames, first=0, map_file=None):
         return trace, prefs
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def no_network(command):
+    """Runs without any network when we may (root): the launch's configuration download then
+    fails at once, and thousands of searching runs send nothing anywhere."""
+    if os.geteuid() == 0 and shutil.which("unshare"):
+        return ["unshare", "--net"] + command
+    return command
+
+
+class Worker:
+    """One replay-worker process (tools/replay/replay_worker.cpp): a launched game that plays
+    one script after another on a fresh level screen each time."""
+
+    def __init__(self, binary):
+        self.dir = tempfile.mkdtemp(prefix="berry-worker-")
+        self.proc = subprocess.Popen(no_network([binary]), stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     text=True, bufsize=1)
+
+    def run(self, level, script, frames, first=0):
+        """The trace lines from frame `first` on, as text: parse only what you read."""
+        path = os.path.join(self.dir, "input.txt")
+        with open(path, "w") as f:
+            f.write(script.text())
+        self.proc.stdin.write("%d %d %d %s\n" % (level, frames, first, path))
+        self.proc.stdin.flush()
+        trace = []
+        for line in self.proc.stdout:
+            if line == "end\n":
+                return trace
+            if line.startswith("{"):
+                trace.append(line)
+        raise RuntimeError("replay-worker stopped")
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class WorkerPool:
+    def __init__(self, binary, count):
+        self.workers = [Worker(binary) for _ in range(count)]
+        self.free = queue.Queue()
+        for worker in self.workers:
+            self.free.put(worker)
+
+    def run(self, level, script, frames, first=0):
+        worker = self.free.get()
+        try:
+            return worker.run(level, script, frames, first)
+        finally:
+            self.free.put(worker)
+
+    def close(self):
+        for worker in self.workers:
+            worker.close()
 
 
 def completed(line):

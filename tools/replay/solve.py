@@ -7,12 +7,14 @@ playing the real game headless (build/hosts/desktop/berry-run) and reading its t
 
 A beam search over moves: from a place where the hero stands, a move runs some frames, maybe
 jumps (and jumps again in the air), maybe lets go of the direction or steers late, and ends
-when the hero stands again. Every candidate is played from frame 0 by the game itself, so
-enemies, blocks and hearts act exactly as in play. Moves that lose a life are dropped. The
+when the hero stands again. Every candidate is played from frame 0 by the game itself (replay-worker
+processes: one launch, a fresh level screen per script), so enemies, blocks and hearts act
+exactly as in play; the script found is played once more by berry-run before it is written. Moves that lose a life are dropped. The
 search is deterministic: the same game and map give the same script."""
 
 import argparse
 import concurrent.futures
+import json
 import os
 import sys
 from dataclasses import dataclass
@@ -95,8 +97,8 @@ class Node:
 
 
 class Solver:
-    def __init__(self, binary, level, goal, beam, jobs, log):
-        self.binary, self.level, self.goal = binary, level, goal
+    def __init__(self, workers, level, goal, beam, jobs, log):
+        self.workers, self.level, self.goal = workers, level, goal
         self.beam, self.jobs, self.log = beam, jobs, log
         self.width = game.map_width(level)
         self.total = None
@@ -104,12 +106,13 @@ class Solver:
 
     def evaluate(self, node, move):
         script = move.apply(node.script, node.frame)
-        horizon = node.frame + move.settle() + 300
-        trace, _ = game.run(self.binary, self.level, script, horizon, first=node.frame)
-        if self.total is None and trace:
-            self.total = trace[0]["totalCoin"]
+        horizon = node.frame + move.settle() + 240
+        trace = self.workers.run(self.level, script, horizon, first=node.frame)
         max_x = node.max_x
-        for i, line in enumerate(trace):
+        for i, text in enumerate(trace):
+            line = json.loads(text)
+            if self.total is None:
+                self.total = line["totalCoin"]
             frame = node.frame + i
             hero = line.get("hero")
             if hero is None or game.failed(line) or line["lives"] < node.lives:
@@ -191,17 +194,23 @@ def main():
     parser.add_argument("--level", type=int, required=True)
     parser.add_argument("--goal", choices=("finish", "stars"), default="finish")
     parser.add_argument("--out", required=True)
-    parser.add_argument("--binary", default=os.path.join(game.ROOT, "build", "hosts",
-                                                         "desktop", "berry-run"))
+    parser.add_argument("--build", default=os.path.join(game.ROOT, "build"),
+                        help="the build folder with berry-run and tools/replay-worker")
     parser.add_argument("--beam", type=int, default=6)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = parser.parse_args()
-    solver = Solver(args.binary, args.level, args.goal, args.beam, args.jobs,
-                    lambda text: print(text, file=sys.stderr, flush=True))
-    node = solver.solve()
+    binary = os.path.join(args.build, "hosts", "desktop", "berry-run")
+    workers = game.WorkerPool(os.path.join(args.build, "tools", "replay-worker"), args.jobs)
+    try:
+        solver = Solver(workers, args.level, args.goal, args.beam, args.jobs,
+                        lambda text: print(text, file=sys.stderr, flush=True))
+        node = solver.solve()
+    finally:
+        workers.close()
     if node is None:
         return 1
-    frames, stars, score, total = write(args.out, args.level, args.goal, node, args.binary)
+    # What is kept is what berry-run itself plays.
+    frames, stars, score, total = write(args.out, args.level, args.goal, node, binary)
     print("level %d %s: %d frames, score %d of %d, %d stars"
           % (args.level, args.goal, frames, score, total, stars))
     return 0
