@@ -1,6 +1,7 @@
-// level-picture LEVEL OUT.png [SCALE]: a picture of a level's whole map as its first frame
-// shows it (tiles, coins, gold blocks, water, enemies and the hero), drawn by the engine's
-// off-screen renderer at a small scale (default 0.125: a cell is 8 pixels).
+// level-picture LEVEL OUT.png [SCALE [STRIP]]: a picture of a level's whole map as its first
+// frame shows it (tiles, coins, gold blocks, water, enemies and the hero), drawn by the
+// engine's off-screen renderer at a small scale (default 0.125: a cell is 8 pixels). With
+// STRIP, the map is cut into strips that many pixels wide, stacked from the top down.
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -18,6 +19,7 @@
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +31,7 @@ namespace {
 constexpr float kCell = 64;
 constexpr engine::Color4B kSky{150, 212, 246, 255};
 
-int draw(int level, const std::string& out, float scale) {
+int draw(int level, const std::string& out, float scale, int strip) {
     const std::string file = "map/level" + std::to_string(level) + ".tmx";
     const engine::TMXLoadResult info = engine::TMXParser().parseFile(file);
     if (!info) {
@@ -38,8 +40,11 @@ int draw(int level, const std::string& out, float scale) {
     }
     const engine::Size world(static_cast<float>(info.map->width) * kCell,
                              static_cast<float>(info.map->height) * kCell);
-    auto renderer = engine::SoftwareRenderer::create(static_cast<int>(world.width * scale),
-                                                     static_cast<int>(world.height * scale));
+    const int width = static_cast<int>(world.width * scale);
+    const int height = static_cast<int>(world.height * scale);
+    const int stripWidth = strip > 0 ? std::min(strip, width) : width;
+    const int strips = (width + stripWidth - 1) / stripWidth;
+    auto renderer = engine::SoftwareRenderer::create(stripWidth, height * strips);
     if (!renderer) {
         return 1;
     }
@@ -68,9 +73,13 @@ int draw(int level, const std::string& out, float scale) {
     if (HeroView* hero = HeroView::getHeroInstance()) {
         scene->addChild(hero, 3);
     }
-    renderer->setViewMapping(scale, 0, 0);
     renderer->beginFrame(kSky);
-    scene->visit(*renderer, engine::Transform{});
+    for (int k = 0; k < strips; ++k) {
+        // Strip k shows the map from k strip widths on, k strip heights down.
+        renderer->setViewMapping(scale, -static_cast<float>(k * stripWidth),
+                                 static_cast<float>((strips - 1 - k) * height));
+        scene->visit(*renderer, engine::Transform{});
+    }
     renderer->endFrame();
     return renderer->savePng(out) ? 0 : 1;
 }
@@ -79,11 +88,12 @@ int draw(int level, const std::string& out, float scale) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: level-picture LEVEL OUT.png [SCALE]\n");
+        std::fprintf(stderr, "usage: level-picture LEVEL OUT.png [SCALE [STRIP]]\n");
         return 2;
     }
     const int level = std::atoi(argv[1]);
     const float scale = argc > 3 ? std::strtof(argv[3], nullptr) : 0.125f;
+    const int strip = argc > 4 ? std::atoi(argv[4]) : 0;
     if (level < 1 || !(scale > 0 && scale <= 1)) {
         std::fprintf(stderr, "level-picture: a level from 1 and a scale in (0, 1]\n");
         return 2;
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
     files.setAssetRoots({BERRY_ASSET_DIR});
     files.setSearchPaths({"res"});
     files.setWritablePath(data + "/");
-    const int code = draw(level, argv[2], scale);
+    const int code = draw(level, argv[2], scale, strip);
     engine::Director::instance().reset();
     engine::AnimationCache::instance().removeAll();
     engine::SpriteFrameCache::instance().removeAll();
