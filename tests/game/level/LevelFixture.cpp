@@ -32,11 +32,7 @@ std::vector<std::string> waterRows(std::vector<std::string> rows) {
 } // namespace
 
 void LevelFixture::SetUp() {
-    ASSERT_TRUE(game_.open("level"));
-    game_.recordLog(logs_);
-    game_.recordAnalytics(analytics_);
-    game_.recordHost(host_);
-    audio_ = game_.audio();
+    ASSERT_NO_FATAL_FAILURE(openGame("level"));
     DataUtil::bIsShowDialog = false;
     DataUtil::bIsShowBanner = false;
     DataUtil::bIsGameMenu = false;

@@ -9,7 +9,7 @@
 #include "game/map/MapView.h"
 #include "game/menus/OverScene.h"
 #include "hosts/desktop/InputScript.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 // Map characters: '.' open, '#' ground, 'B' brick, 'G' gold block, 'c' coin, '~' water (in the
 // water layer, nothing in land), 'H' the hero's start marker (the hero appears two cells to its
 // right, 50 above the marker cell's lower edge), 's' a snail marker.
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -54,15 +54,8 @@ protected:
     // Effects played so far ("sound/jump.mp3"), and how often one was.
     std::vector<std::string> sounds() const;
     int played(const std::string& file) const;
-    // "androidPlatfrom 5", "goAppStore 1 <text>".
-    std::vector<std::string> host_;
-    // "startLevel 1".
-    std::vector<std::string> analytics_;
-    std::vector<std::string> logs_;
-    engine::RecordingAudioBackend* audio_ = nullptr;
 
 private:
-    testsupport::HeadlessGame game_;
     desktop::InputScript script_;
     int frame_ = 0;
 };

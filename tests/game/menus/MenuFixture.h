@@ -24,7 +24,7 @@
 #include "game/app/GameApplication.h"
 #include "game/services/HttpClientUtil.h"
 #include "game/services/MobClickCpp.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,11 @@
 // The real game in this process (see HeadlessGame): real assets, a software surface, the
 // host's requests, the sounds, the analytics calls and the log recorded, a fresh writable
 // directory. Downloads go to a closed port unless a test points them at a server.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public testsupport::HeadlessGameTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.open("menus"));
+        ASSERT_NO_FATAL_FAILURE(openGame("menus"));
         dir_ = game_.dir();
-        game_.recordLog(logs_);
-        game_.recordAnalytics(analytics_);
-        game_.recordHost(host_);
-        audio_ = game_.audio();
         restart();
         HttpClientUtil::getInstance()->setBaseUrl("https://127.0.0.1:9/");
     }
@@ -185,11 +181,4 @@ protected:
     }
 
     std::string dir_;
-    std::vector<std::string> host_;
-    std::vector<std::string> analytics_;
-    std::vector<std::string> logs_;
-    engine::RecordingAudioBackend* audio_ = nullptr;
-
-private:
-    testsupport::HeadlessGame game_;
 };
