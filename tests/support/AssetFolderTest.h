@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -48,6 +49,12 @@ protected:
         std::filesystem::remove_all(root_, ignored);
     }
 
+    // A window of this many pixels showing the 960 x 540 design area with no border.
+    static void setFrame(engine::Size frame) {
+        engine::View* view = engine::View::create("test", frame);
+        view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
+        engine::Director::instance().setView(view);
+    }
     // Writes a file under the asset root ("res/star.png"); images need only exist.
     void write(const std::string& relative, const std::string& contents = "") {
         const std::filesystem::path full = std::filesystem::path(root_) / relative;

@@ -32,12 +32,6 @@ protected:
         write("res/Avengeance Mightiest Avenger.ttf");
     }
 
-    // A window of this many pixels showing the 960 x 540 design area with no border.
-    void setFrame(engine::Size frame) {
-        engine::View* view = engine::View::create("test", frame);
-        view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
-        engine::Director::instance().setView(view);
-    }
     engine::Scene* runScene() {
         engine::Scene* scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);

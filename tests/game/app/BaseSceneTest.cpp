@@ -1,17 +1,10 @@
 #include "game/app/BaseScene.h"
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "tests/support/AssetFolderTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using engine::Size;
@@ -42,44 +35,12 @@ constexpr const char* kMenuLayout = R"({"root":{"type":"Node","size":[960,540],"
       "layout":{"right":10,"top":10}},
      {"type":"Panel","name":"Free","size":[80,80],"position":[100,100]}]}]}})";
 
-class BaseSceneTest : public ::testing::Test {
+class BaseSceneTest : public testsupport::AssetFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "berry-base-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        engine::FileUtils::instance().setAssetRoots({root_});
-        engine::FileUtils::instance().setSearchPaths({"res"});
-        engine::Director::instance().reset();
-        previousSink_ =
-            engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        AssetFolderTest::SetUp();
         write("res/Menu.csb", kMenuLayout);
     }
-    void TearDown() override {
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::FileUtils::instance().setAssetRoots({});
-        engine::FileUtils::instance().setSearchPaths({});
-        engine::setLogSink(previousSink_);
-        std::filesystem::remove_all(root_);
-    }
-    void setFrame(Size frame) {
-        engine::View* view = engine::View::create("test", frame);
-        view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
-        engine::Director::instance().setView(view);
-    }
-    void write(const std::string& relative, const std::string& contents) {
-        const std::filesystem::path full = std::filesystem::path(root_) / relative;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << contents;
-    }
-
-    std::vector<std::string> logs;
-
-private:
-    std::string root_;
-    engine::LogSink previousSink_;
 };
 
 TEST_F(BaseSceneTest, FitsPanelMenuToTheVisibleSizeNotTheWindowSize) {
