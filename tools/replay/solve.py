@@ -66,7 +66,7 @@ def moves():
     for d in ("right", "left"):
         walks = (0, 10, 30) if d == "right" else (0, 12)
         for walk in walks:
-            for second in (0, 6, 14, 22):
+            for second in (0, 6, 14, 22, 28):
                 for let_go in ((0, 12) if d == "right" else (0,)):
                     out.append(Move(d, walk, True, second, let_go))
         out.append(Move(d, 12, False))
