@@ -49,10 +49,15 @@ std::uint64_t placeKey(const HeroState& hero, int held) {
 
 std::vector<Reachability::Move> Reachability::moves() {
     std::vector<Move> list;
+    // The way on is to the right: moves to the left (back for a coin, a run-up) are fewer.
+    const std::vector<int> walks[2] = {{0, 12}, {0, 4, 12, 30, 71}};
+    const std::vector<int> seconds[2] = {{0, 12, 26}, {0, 4, 12, 20, 26, 30}};
+    const std::vector<int> letGos[2] = {{0}, {0, 10, 24}};
     for (int dir : {1, -1}) {
-        for (int walk : {0, 4, 12, 30, 71}) {
-            for (int second : {0, 4, 12, 20, 26, 30}) {
-                for (int letGo : {0, 10, 24}) {
+        const int way = dir > 0 ? 1 : 0;
+        for (int walk : walks[way]) {
+            for (int second : seconds[way]) {
+                for (int letGo : letGos[way]) {
                     Move m;
                     m.dir = dir;
                     m.walk = walk;
