@@ -114,51 +114,52 @@ TEST_P(BadMapTest, IsRejected) {
         << (found.faults.empty() ? "no fault" : found.faults.front());
 }
 
-const std::string kOpen(30, '.');
-const std::string kGround(30, '#');
-const std::string kWall = std::string(15, '.') + "#" + std::string(14, '.');
+const std::string kOpenRow(30, '.');
+const std::string kGroundRow(30, '#');
+const std::string kWallRow = std::string(15, '.') + "#" + std::string(14, '.');
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadMapTest,
     ::testing::Values(
-        BadMap{"NoHeroStart", {kOpen, kOpen, kOpen, kGround}, "0 hero starts"},
+        BadMap{"NoHeroStart", {kOpenRow, kOpenRow, kOpenRow, kGroundRow}, "0 hero starts"},
         BadMap{"TwoHeroStarts",
-               {kOpen, kOpen, ".@.......@" + std::string(20, '.'), kGround},
+               {kOpenRow, kOpenRow, ".@.......@" + std::string(20, '.'), kGroundRow},
                "2 hero starts"},
         BadMap{"HeroInsideGround",
-               {kOpen, kOpen, ".@##" + std::string(26, '.'), kGround},
+               {kOpenRow, kOpenRow, ".@##" + std::string(26, '.'), kGroundRow},
                "hero start at column 1, row 2 is inside solid ground"},
         BadMap{"CoinWalledIn",
-               {kOpen, kOpen, kOpen, ".@......#" + std::string(21, '.'),
-                "########o#####################", kGround},
+               {kOpenRow, kOpenRow, kOpenRow, ".@......#" + std::string(21, '.'),
+                "########o#####################", kGroundRow},
                "coin at column 8, row 4 is inside solid ground"},
         BadMap{"GoldBlockOnGround",
-               {kOpen, kOpen, kOpen, ".@......?" + std::string(21, '.'), kGround},
+               {kOpenRow, kOpenRow, kOpenRow, ".@......?" + std::string(21, '.'), kGroundRow},
                "gold block at column 8, row 3 has solid ground under it"},
         // Eleven open columns: past what a double jump at full speed carries (nine can
         // still be crossed: a jump after walking off the edge, landing sunk into the top).
         BadMap{"GapTooWide",
-               {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, ".@" + std::string(28, '.'),
-                "#########" + std::string(11, '.') + "##########",
+               {kOpenRow, kOpenRow, kOpenRow, kOpenRow, kOpenRow, kOpenRow,
+                ".@" + std::string(28, '.'), "#########" + std::string(11, '.') + "##########",
                 "#########" + std::string(11, '.') + "##########"},
                "the end point cannot be reached: no run gets past column"},
         // A wall of eight cells: past what a double jump lifts (seven can still be climbed:
         // the side probes let go of a wall once the feet are inside its top cell).
         BadMap{"WallTooHigh",
-               {kOpen, kOpen, kWall, kWall, kWall, kWall, kWall, kWall, kWall,
-                ".@" + std::string(13, '.') + "#" + std::string(14, '.'), kGround, kGround},
+               {kOpenRow, kOpenRow, kWallRow, kWallRow, kWallRow, kWallRow, kWallRow, kWallRow,
+                kWallRow, ".@" + std::string(13, '.') + "#" + std::string(14, '.'), kGroundRow,
+                kGroundRow},
                "the end point cannot be reached"},
         // Three coins out of reach high in the sky leave 3 of 6: no third star.
         BadMap{"CoinsOutOfReach",
-               {"..........ooo" + std::string(17, '.'), kOpen, kOpen, kOpen, kOpen, kOpen, kOpen,
-                kOpen, ".@......ooo" + std::string(19, '.'), kGround},
+               {"..........ooo" + std::string(17, '.'), kOpenRow, kOpenRow, kOpenRow, kOpenRow,
+                kOpenRow, kOpenRow, kOpenRow, ".@......ooo" + std::string(19, '.'), kGroundRow},
                "three stars cannot be earned: 3 of 6 coins"}),
     [](const ::testing::TestParamInfo<BadMap>& info) { return info.param.name; });
 
 TEST(LevelRulesTest, TooManyRowsIsRejectedBeforeAnySearch) {
-    std::vector<std::string> rows(98, kOpen);
+    std::vector<std::string> rows(98, kOpenRow);
     rows.push_back(".@" + std::string(28, '.'));
-    rows.push_back(kGround);
+    rows.push_back(kGroundRow);
     const Findings found = LevelRules::check(draw(rows));
     EXPECT_TRUE(hasFault(found, "100 rows; a map has at most 99"));
 }
@@ -166,20 +167,54 @@ TEST(LevelRulesTest, TooManyRowsIsRejectedBeforeAnySearch) {
 TEST(LevelRulesTest, APlayableMapPassesWithItsCoinsCounted) {
     // A step, a three-cell gap, a wall of four cells (double jump) and coins on the way.
     const Findings found = LevelRules::check(draw({
-        kOpen,
-        kOpen,
-        kOpen,
+        kOpenRow,
+        kOpenRow,
+        kOpenRow,
         std::string(18, '.') + "ooo" + std::string(9, '.'),
         std::string(18, '.') + "####" + std::string(8, '.'),
         std::string(18, '.') + "####" + std::string(8, '.'),
         std::string(18, '.') + "####" + std::string(8, '.'),
         ".@...ooo......" + std::string(4, '.') + "####" + std::string(8, '.'),
         "########...##############" + std::string(5, '#'),
-        kGround,
+        kGroundRow,
     }));
     EXPECT_TRUE(found.faults.empty()) << found.faults.front();
     EXPECT_EQ(found.coins, 6);
     EXPECT_EQ(found.coinsOnFinishingRuns, 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelGridTest, ReadsCodesAsTheGamesTileQuery) {
+    std::string error;
+    const auto grid = LevelGrid::load(
+        std::string(BERRY_SOURCE_DIR) + "/tests/tools/fixtures/tile_query.tmx", error);
+    ASSERT_TRUE(grid) << error;
+    struct Case {
+        int col, row, code;
+    };
+    for (const Case& c : {
+             Case{0, 2, kGround}, // land without properties: plain ground
+             Case{2, 2, kGround}, // land wins over the water beneath
+             Case{1, 2, kWater},  // water tile of type 4 with no land
+             Case{9, 2, kEmpty},  // a water-layer tile of another kind is open space
+             Case{1, 1, kEmpty},  // the hero start is taken out of the map
+             Case{6, 2, kCoin},   // markers keep their code
+             Case{-1, 0, kEmpty}, // outside the map
+             Case{10, 3, kEmpty},
+         }) {
+        EXPECT_EQ(grid->code(c.col, c.row), c.code) << c.col << ", " << c.row;
+    }
+    EXPECT_EQ(grid->heroStarts(), std::vector<Cell>({{1, 1}}));
+    EXPECT_EQ(grid->coins(), std::vector<Cell>({{6, 2}}));
+}
+
+TEST(LevelGridTest, AMissingFileOrLayerIsAnError) {
+    std::string error;
+    EXPECT_FALSE(LevelGrid::load("/nonexistent/level.tmx", error));
+    EXPECT_NE(error.find("/nonexistent/level.tmx"), std::string::npos) << error;
 }
 
 } // namespace
