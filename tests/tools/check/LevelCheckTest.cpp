@@ -141,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                {kOpenRow, kOpenRow, kOpenRow, kOpenRow, kOpenRow, kOpenRow,
                 ".@" + std::string(28, '.'), "#########" + std::string(11, '.') + "##########",
                 "#########" + std::string(11, '.') + "##########"},
-               "the end point cannot be reached: no run gets past column"},
+               "beyond it a gap of 11 columns"},
         // A wall of eight cells: past what a double jump lifts (seven can still be climbed:
         // the side probes let go of a wall once the feet are inside its top cell).
         BadMap{"WallTooHigh",
                {kOpenRow, kOpenRow, kWallRow, kWallRow, kWallRow, kWallRow, kWallRow, kWallRow,
                 kWallRow, ".@" + std::string(13, '.') + "#" + std::string(14, '.'), kGroundRow,
                 kGroundRow},
-               "the end point cannot be reached"},
+               "beyond it a wall or a climb too high"},
         // Three coins out of reach high in the sky leave 3 of 6: no third star.
         BadMap{"CoinsOutOfReach",
                {"..........ooo" + std::string(17, '.'), kOpenRow, kOpenRow, kOpenRow, kOpenRow,

@@ -52,6 +52,27 @@ bool heroStartsInGround(const LevelGrid& grid, const Cell& c) {
     return false;
 }
 
+bool hasFloor(const LevelGrid& grid, int col) {
+    for (int row = 0; row < grid.height(); ++row) {
+        if (grid.floor(col, row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What stops the hero at the last column it reaches: a run of columns with no floor at all
+// there or right after it, or else the ground rising.
+std::string beyond(const LevelGrid& grid, int col) {
+    int c = hasFloor(grid, col) ? col + 1 : col;
+    const int first = c;
+    while (c < grid.width() && !hasFloor(grid, c)) {
+        ++c;
+    }
+    return c > first ? ": beyond it a gap of " + std::to_string(c - first) + " columns"
+                     : ": beyond it a wall or a climb too high";
+}
+
 } // namespace
 
 void LevelRules::checkLayout(const LevelGrid& grid, Findings& out) {
@@ -81,9 +102,9 @@ void LevelRules::checkPlay(const LevelGrid& grid, Findings& out) {
     out.coinsOnFinishingRuns = static_cast<int>(result.coinsOnFinishingRuns.size());
     if (!result.completed) {
         const int col = static_cast<int>(result.furthestX / 64);
-        out.faults.push_back("the end point cannot be reached: no run gets past column " +
-                             std::to_string(col) + " (x " +
-                             std::to_string(static_cast<int>(result.furthestX)) + ")");
+        out.faults.push_back(
+            "the end point cannot be reached: no run gets past column " + std::to_string(col) +
+            " (x " + std::to_string(static_cast<int>(result.furthestX)) + ")" + beyond(grid, col));
         return;
     }
     for (const Cell& coin : grid.coins()) {
