@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Searches for an input script that finishes a level, or finishes it with three stars, by
-playing the real game headless (build/hosts/desktop/berry-run) and reading its trace.
+playing the real game headless and reading its trace.
 
-    solve.py --level 3 --goal finish --out replays/level3-finish.txt
+    solve.py --level 3 --goal finish --out replays/level3-finish.txt [--build build]
     solve.py --level 3 --goal stars  --out replays/level3-stars.txt
 
 A beam search over moves: from a place where the hero stands, a move runs some frames, maybe
 jumps (and jumps again in the air), maybe lets go of the direction or steers late, and ends
-when the hero stands again. Every candidate is played from frame 0 by the game itself (replay-worker
-processes: one launch, a fresh level screen per script), so enemies, blocks and hearts act
-exactly as in play; the script found is played once more by berry-run before it is written. Moves that lose a life are dropped. The
-search is deterministic: the same game and map give the same script."""
+when the hero stands again. Every candidate is played from frame 0 by the game itself
+(replay-worker processes: one launch, a fresh level screen per script), so enemies, blocks
+and hearts act exactly as in play; the script found is played once more by berry-run before
+it is written. Moves that lose a life are dropped. The search is deterministic: the same
+game and map give the same script."""
 
 import argparse
 import concurrent.futures
