@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Pictures of the levels as the player sees them, made by the headless game.
+
+    tools/screens/make-level-shots.py BUILD_DIR
+
+writes docs/levels/levelN-start.png (each level's first frame, the camera at its starting
+place) and docs/enemies/*.png (a replay of a level with each kind of enemy in view, one
+picture per kind, the first frame in which an active one of that kind is on screen).
+"""
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ENEMY_LEVEL = 10
+EVERY = 6  # frames between the replay's pictures
+
+
+def run(berry, args):
+    subprocess.run([str(berry), "--headless", *args], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def level_starts(berry, work):
+    out = ROOT / "docs" / "levels"
+    out.mkdir(parents=True, exist_ok=True)
+    for n in range(1, 11):
+        run(berry, ["--level", str(n), "--frames", "1", "--data-dir", str(work / f"d{n}"),
+                    "--screenshot", str(out / f"level{n}-start.png")])
+
+
+def on_screen(frame, enemy):
+    left = frame["mapMaxH"]
+    # Active, and well inside the picture rather than at its edge.
+    return enemy["state"] == 0 and left + 64 <= enemy["x"] <= left + 760
+
+
+def first_sightings(trace):
+    found = {}
+    for line in trace.read_text().splitlines():
+        frame = json.loads(line)
+        if frame["frame"] % EVERY:
+            continue
+        for enemy in frame.get("enemies", []):
+            if enemy["class"] not in found and on_screen(frame, enemy):
+                found[enemy["class"]] = frame["frame"]
+    return found
+
+
+def enemy_shots(berry, work):
+    replay = ROOT / "replays" / f"level{ENEMY_LEVEL}-finish.txt"
+    trace = work / "trace.jsonl"
+    run(berry, ["--level", str(ENEMY_LEVEL), "--input", str(replay), "--trace", str(trace),
+                "--data-dir", str(work / "trace"), "--frames", "20000"])
+    found = first_sightings(trace)
+    shots = work / "shots"
+    run(berry, ["--level", str(ENEMY_LEVEL), "--input", str(replay),
+                "--data-dir", str(work / "shots-data"), "--frames", str(max(found.values()) + 1),
+                "--screenshot-every", str(EVERY), "--screenshot-dir", str(shots)])
+    out = ROOT / "docs" / "enemies"
+    out.mkdir(parents=True, exist_ok=True)
+    for kind, index in sorted(found.items()):
+        shutil.copy(shots / f"frame_{index:06d}.png", out / f"{kind}.png")
+        print(f"{kind}: frame {index}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    berry = pathlib.Path(sys.argv[1]) / "hosts" / "desktop" / "berry-run"
+    with tempfile.TemporaryDirectory() as tmp:
+        work = pathlib.Path(tmp)
+        level_starts(berry, work)
+        enemy_shots(berry, work)
+
+
+if __name__ == "__main__":
+    main()
