@@ -93,7 +93,9 @@ class Node:
 
     def value(self, goal):
         if goal == "stars":
-            return self.max_x + 900 * (self.score / 100) - 1.0 * self.frame
+            # Half of the way back to a coin is forgiven; standing still never pays.
+            return (0.5 * (self.max_x + self.x) + 900 * (self.score / 100)
+                    - 1.0 * self.frame)
         return self.max_x - 2.0 * self.frame
 
 
