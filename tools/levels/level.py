@@ -100,12 +100,12 @@ class Source:
 
 
 def _legend_entry(text, where):
-    char, sep, spec = text.partition("=")
+    char, sep, items_text = text.partition("=")
     char = char.strip()
     if len(char) != 1 or not sep:
         raise LevelError("%s: a legend line reads 'legend: C = layer:name ...'" % where)
     items = []
-    for item in spec.split():
+    for item in items_text.split():
         layer, colon, what = item.partition(":")
         if layer not in LAYERS or not colon or not what:
             raise LevelError("%s: legend item %r is not layer:name" % (where, item))
