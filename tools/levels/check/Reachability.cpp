@@ -180,6 +180,11 @@ Reachability::Result Reachability::explore(bool everything) const {
                 continue;
             }
             result.furthestX = std::max(result.furthestX, landing.furthestX);
+            // A coin stays in the simulated map: probes meet it in frame after frame.
+            std::sort(landing.coins.begin(), landing.coins.end());
+            landing.coins.erase(std::unique(landing.coins.begin(), landing.coins.end()),
+                                landing.coins.end());
+            landing.coins.shrink_to_fit();
             result.coinsTouched.insert(landing.coins.begin(), landing.coins.end());
             int to = -1;
             if (landing.outcome == Outcome::Completed) {
