@@ -3,6 +3,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/jni/JvmJniBackend.h"
 #include "game/BuildSettings.h"
+#include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -15,23 +16,7 @@
 // The process's one JVM, started on first use with the host stand-in on its class path and
 // JNI checking on; it lives until the process ends.
 inline JavaVM* testJvm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + BERRY_HOST_JAR;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
-                                  {const_cast<char*>("-Xmx64m"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = sizeof options / sizeof options[0];
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            return static_cast<JavaVM*>(nullptr);
-        }
-        return created;
-    }();
+    static JavaVM* vm = startTestJvm(BERRY_HOST_JAR);
     return vm;
 }
 

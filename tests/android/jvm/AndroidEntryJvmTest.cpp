@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/BuildSettings.h"
 #include "game/services/HttpClientUtil.h"
+#include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -24,23 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-JavaVM* startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + BERRY_ANDROID_JAR;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr},
-                              {const_cast<char*>("-Xmx64m"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = sizeof options / sizeof options[0];
-    args.options = options;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        return nullptr;
-    }
-    return vm;
-}
 
 // The folder the activity unpacks the APK's assets into: "res/" with the committed assets and
 // the staged font.
@@ -171,7 +155,7 @@ bool contains(const std::vector<std::string>& all, const std::string& line) {
 }
 
 TEST(AndroidEntryJvmTest, TheActivitysCallsRunTheGameFromLaunchToItsEnd) {
-    JavaVM* vm = startJvm();
+    JavaVM* vm = startTestJvm(BERRY_ANDROID_JAR);
     ASSERT_NE(vm, nullptr);
     ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6) << "natives not registered";
     JNIEnv* env = nullptr;

@@ -114,7 +114,7 @@ final class GameSurfaceView extends GLSurfaceView {
 
         private static EGLConfig choose(EGL10 egl, EGLDisplay display, int red, int green,
                                         int blue, int alpha, int depth, int stencil) {
-            int[] spec = {
+            int[] attributes = {
                 EGL10.EGL_RED_SIZE, red, EGL10.EGL_GREEN_SIZE, green,
                 EGL10.EGL_BLUE_SIZE, blue, EGL10.EGL_ALPHA_SIZE, alpha,
                 EGL10.EGL_DEPTH_SIZE, depth, EGL10.EGL_STENCIL_SIZE, stencil,
@@ -122,7 +122,7 @@ final class GameSurfaceView extends GLSurfaceView {
             };
             int[] count = new int[1];
             EGLConfig[] configs = new EGLConfig[1];
-            if (!egl.eglChooseConfig(display, spec, configs, 1, count) || count[0] == 0) {
+            if (!egl.eglChooseConfig(display, attributes, configs, 1, count) || count[0] == 0) {
                 return null;
             }
             return configs[0];
