@@ -191,6 +191,10 @@ TEST_F(MenuScriptTest, TheBackKeyOpensTheExitDialogOnceAndYesEnds) {
     EXPECT_EQ(frames_.back().analytics.back(), "end");
     const std::string analytics = slurp(dir_ / "data" / "analytics.jsonl");
     EXPECT_NE(analytics.find(R"("call":"end")"), std::string::npos);
+    // The launch reports its first host requests before starting analytics; the record
+    // still opens with the start call.
+    const std::string first = analytics.substr(0, analytics.find('\n'));
+    EXPECT_NE(first.find(R"("call":"start")"), std::string::npos) << first;
 }
 
 // With "show_rate" from the downloaded configuration, every third panel offers the rate
