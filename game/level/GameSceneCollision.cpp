@@ -8,6 +8,7 @@
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
+#include "game/map/TileType.h"
 #include "game/menus/OverSceneType.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ constexpr double kStarBand = 0.27;
 constexpr int kStarRows = 46;
 constexpr int kFillSteps = 41;
 constexpr int kFillFirstRows = 5;
-
-bool isSolid(int code) {
-    return code >= kTileTypeGround && code <= kTileTypeWater;
-}
-
-bool isFloor(int code) {
-    return code >= kTileTypeGround && code <= kTileTypeGoldBlock;
-}
 
 } // namespace
 
@@ -82,7 +75,7 @@ void GameScene::probeSide(bool right) {
         const engine::Vec2 t = map->positionToTileCoord(engine::Vec2(x, p.y + i));
         const engine::Vec2 o = map->tilecoordToPosition(t);
         const int code = map->getTileTypeforPos(t);
-        if (isSolid(code)) {
+        if (isBlockingTile(code)) {
             hero->setPosition(right ? o.x - box.width / 2 : o.x + box.width / 2 + 64, p.y);
         } else if (code == kTileTypeCoin) {
             pickupCoin(t);
@@ -100,7 +93,7 @@ void GameScene::probeHead() {
             map->positionToTileCoord(engine::Vec2(p.x - box.width / 2 + k, p.y + box.height - 50));
         const engine::Vec2 o = map->tilecoordToPosition(t);
         const int code = map->getTileTypeforPos(t);
-        if (isSolid(code)) {
+        if (isBlockingTile(code)) {
             if (m_fHeroSpeedY > 0) {
                 map->crossedHeadBlock(t);
                 m_fHeroSpeedY = 0;
@@ -122,7 +115,7 @@ void GameScene::probeFeet() {
         t.y += 1;
         const engine::Vec2 o = map->tilecoordToPosition(t);
         const int code = map->getTileTypeforPos(t);
-        if (isFloor(code)) {
+        if (isSolidTile(code)) {
             if (m_fHeroSpeedY < 0) {
                 land(p.x, o.y + map->tileSize().height);
             }
