@@ -1,4 +1,5 @@
 #include "game/app/AudioUtil.h"
+#include "game/app/StoredKeys.h"
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/KeyValueStore.h"
@@ -9,7 +10,7 @@ constexpr float kMusicVolume = 0.1f;
 constexpr float kEffectVolume = 1.0f;
 
 bool isMuted() {
-    return engine::KeyValueStore::instance().getBoolForKey("sound_switch");
+    return engine::KeyValueStore::instance().getBoolForKey(kKeySoundSwitch);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "game/app/StoredKeys.h"
 #include "game/services/HttpClientUtil.h"
 #include "game/services/PlatfromUtil.h"
 #include "game/services/ReadFileUtil.h"
@@ -36,7 +37,7 @@ void startIconAnimation(engine::Node* icon, int type) {
 } // namespace
 
 void BaseScene::addOwnAds() {
-    if (engine::KeyValueStore::instance().getIntegerForKey("ad_version") == -1) {
+    if (engine::KeyValueStore::instance().getIntegerForKey(kKeyAdVersion) == -1) {
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
         return;
     }

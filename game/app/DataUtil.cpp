@@ -1,11 +1,8 @@
 #include "game/app/DataUtil.h"
 
 #include "engine/base/Value.h"
+#include "game/app/StoredKeys.h"
 #include "game/services/ReadFileUtil.h"
-
-namespace {
-constexpr int kLevelCount = 10;
-}
 
 DataUtil* DataUtil::m_pDataUtil = nullptr;
 
@@ -28,6 +25,6 @@ DataUtil* DataUtil::getInstance() {
 }
 
 void DataUtil::initData() {
-    ReadFileUtil::setValueVectorForKey("level_star",
+    ReadFileUtil::setValueVectorForKey(kKeyLevelStar,
                                        engine::ValueVector(kLevelCount, engine::Value(0)));
 }

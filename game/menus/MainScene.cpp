@@ -13,6 +13,7 @@
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
 #include "game/menus/ExitScene.h"
 #include "game/menus/WidgetFinder.h"
@@ -55,7 +56,7 @@ bool MainScene::init() {
         [this](engine::Ref* sender, TouchKind kind) { playCallBack(sender, kind); });
     m_pButtonSound->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { soundCallBack(sender, kind); });
-    const bool muted = engine::KeyValueStore::instance().getBoolForKey("sound_switch");
+    const bool muted = engine::KeyValueStore::instance().getBoolForKey(kKeySoundSwitch);
     m_pButtonSound->loadTextureNormal(muted ? "sound_off.png" : "sound_on.png",
                                       TextureSource::Frame);
     m_pButtonRate->addTouchEventListener(
@@ -121,9 +122,9 @@ void MainScene::startRun() {
 
 void MainScene::setUpFirstRun() {
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    if (!store.getBoolForKey("init_data")) {
+    if (!store.getBoolForKey(kKeyInitData)) {
         DataUtil::getInstance()->initData();
-        store.setBoolForKey("init_data", true);
+        store.setBoolForKey(kKeyInitData, true);
     }
 }
 
@@ -151,8 +152,8 @@ void MainScene::showPanelByTag(int tag) {
 
 void MainScene::initLevel() {
     const int open =
-        std::max(engine::KeyValueStore::instance().getIntegerForKey("reccord_level"), 1);
-    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey("level_star");
+        std::max(engine::KeyValueStore::instance().getIntegerForKey(kKeyReccordLevel), 1);
+    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey(kKeyLevelStar);
     for (int level = 1; level <= kLevelCount; ++level) {
         LevelTile tile;
         if (!findLevelTile(level, tile)) {
@@ -204,13 +205,13 @@ void MainScene::soundCallBack(engine::Ref*, TouchKind kind) {
         return;
     }
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    if (!store.getBoolForKey("sound_switch")) {
+    if (!store.getBoolForKey(kKeySoundSwitch)) {
         m_pButtonSound->loadTextureNormal("sound_off.png", TextureSource::Frame);
-        store.setBoolForKey("sound_switch", true);
+        store.setBoolForKey(kKeySoundSwitch, true);
         AudioUtil::stopAllSound();
     } else {
         m_pButtonSound->loadTextureNormal("sound_on.png", TextureSource::Frame);
-        store.setBoolForKey("sound_switch", false);
+        store.setBoolForKey(kKeySoundSwitch, false);
         playButtonSound();
         AudioUtil::playSound("sound/bg.mp3", true);
     }

@@ -47,8 +47,6 @@ public:
     engine::Node* m_pSpriteTitle = nullptr;
     engine::ui::Widget* m_pPanelSelectLevel = nullptr;
 
-    static constexpr int kLevelCount = 10;
-
 private:
     struct LevelTile {
         engine::ui::Widget* tile = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
 #include "game/map/MapView.h"
 #include "game/menus/MainScene.h"
@@ -22,7 +23,6 @@ using engine::TouchKind;
 namespace {
 
 constexpr const char* kLayoutFile = "res/OverScene.csb";
-constexpr int kLastLevel = 10;
 
 void playButtonSound() {
     AudioUtil::playSound("sound/button.mp3", false);
@@ -63,7 +63,7 @@ bool OverScene::init(int type) {
         wire(m_pCurrentPanel, "Button_Restart", &OverScene::restartCallBack);
     }
     countGame();
-    requestAfterGame(engine::KeyValueStore::instance().getIntegerForKey("game_count"));
+    requestAfterGame(engine::KeyValueStore::instance().getIntegerForKey(kKeyGameCount));
     return true;
 }
 
@@ -100,32 +100,32 @@ int OverScene::starRating(int score, int totalCoin) {
 int OverScene::storeProgress() {
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
     const int level = DataUtil::iCurrentLevelId;
-    if (level != kLastLevel && store.getIntegerForKey("reccord_level") < level + 1) {
-        store.setIntegerForKey("reccord_level", level + 1);
+    if (level != kLevelCount && store.getIntegerForKey(kKeyReccordLevel) < level + 1) {
+        store.setIntegerForKey(kKeyReccordLevel, level + 1);
     }
     const int rating = starRating(DataUtil::iCurrentScore, DataUtil::iTotalCoin);
-    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey("level_star");
+    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey(kKeyLevelStar);
     const int index = level - 1;
     // A list shorter than the level (never written by a first menu) counts as 0 stars.
     const int best =
         index >= 0 && index < static_cast<int>(stars.size()) ? stars[index].asInt() : 0;
     if (best < rating) {
-        ReadFileUtil::setOneValueForKey("level_star", engine::Value(rating), index);
+        ReadFileUtil::setOneValueForKey(kKeyLevelStar, engine::Value(rating), index);
     }
     return rating;
 }
 
 void OverScene::countGame() {
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    store.setIntegerForKey("game_count", store.getIntegerForKey("game_count") + 1);
+    store.setIntegerForKey(kKeyGameCount, store.getIntegerForKey(kKeyGameCount) + 1);
 }
 
 void OverScene::requestAfterGame(int count) {
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    const int admob = std::max(store.getIntegerForKey("admob"), 1);
-    const int start = std::max(store.getIntegerForKey("start"), 1);
-    if (count % 3 == 0 && !store.getBoolForKey("click_rate") &&
-        store.getIntegerForKey("show_rate") != 0) {
+    const int admob = std::max(store.getIntegerForKey(kKeyAdmob), 1);
+    const int start = std::max(store.getIntegerForKey(kKeyStart), 1);
+    if (count % 3 == 0 && !store.getBoolForKey(kKeyClickRate) &&
+        store.getIntegerForKey(kKeyShowRate) != 0) {
         openRateDialog();
         addOwnAds();
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
@@ -168,7 +168,7 @@ void OverScene::nextCallBack(engine::Ref*, TouchKind event) {
     playButtonSound();
     removeFromParent();
     DataUtil::iCurrentLevelId =
-        DataUtil::iCurrentLevelId == kLastLevel ? 1 : DataUtil::iCurrentLevelId + 1;
+        DataUtil::iCurrentLevelId == kLevelCount ? 1 : DataUtil::iCurrentLevelId + 1;
     engine::Director::instance().replaceScene(GameScene::createScene());
     DataUtil::bIsShowDialog = false;
 }

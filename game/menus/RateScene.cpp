@@ -3,6 +3,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
+#include "game/app/StoredKeys.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/PlatfromUtil.h"
 
@@ -35,8 +36,8 @@ void RateScene::yesCallBack(engine::Ref*, TouchKind kind) {
     removeFromParent(); // may be the last reference: nothing of this object is used after it
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::RateApp);
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    store.setBoolForKey("click_rate", true);
-    store.setIntegerForKey("total_coins", store.getIntegerForKey("total_coins") + 1000);
+    store.setBoolForKey(kKeyClickRate, true);
+    store.setIntegerForKey(kKeyTotalCoins, store.getIntegerForKey(kKeyTotalCoins) + 1000);
 }
 
 void RateScene::noCallBack(engine::Ref*, TouchKind kind) {

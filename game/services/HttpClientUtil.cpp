@@ -7,6 +7,7 @@
 #include "engine/platform/HttpResponse.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/BuildSettings.h"
+#include "game/app/StoredKeys.h"
 #include "game/services/ReadFileUtil.h"
 
 #include <cstdio>
@@ -172,10 +173,10 @@ void HttpClientUtil::onFileSaved(const std::string& fileName, const std::string&
         engine::log("bufffff: %s", body.c_str());
         const HttpConfStruct conf = ReadFileUtil::getHttpConfDataFromStr(body);
         engine::KeyValueStore& store = engine::KeyValueStore::instance();
-        store.setIntegerForKey("admob", conf.iAdmob);
-        store.setIntegerForKey("start", conf.iStart);
-        store.setIntegerForKey("show_rate", conf.iShowRate);
-        store.setIntegerForKey("ad_version", conf.iAdVersion);
+        store.setIntegerForKey(kKeyAdmob, conf.iAdmob);
+        store.setIntegerForKey(kKeyStart, conf.iStart);
+        store.setIntegerForKey(kKeyShowRate, conf.iShowRate);
+        store.setIntegerForKey(kKeyAdVersion, conf.iAdVersion);
         if (conf.iAdVersion != 0) {
             GetHttpFile("ad.json");
         }

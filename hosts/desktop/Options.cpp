@@ -1,5 +1,7 @@
 #include "hosts/desktop/Options.h"
 
+#include "game/app/StoredKeys.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -77,8 +79,9 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
              std::string error = wholeNumber(v, n);
-             if (error.empty() && n > 10) {
-                 error = "wants a level from 1 to 10, not \"" + v + "\"";
+             if (error.empty() && n > kLevelCount) {
+                 error = "wants a level from 1 to " + std::to_string(kLevelCount) + ", not \"" + v +
+                         "\"";
              }
              o.level = error.empty() ? static_cast<int>(n) : 0;
              return error;
