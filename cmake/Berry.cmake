@@ -19,15 +19,17 @@ function(berry_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# berry_test(NAME DIR dir [DEPS target...] [ENV VAR=value...])
+# berry_test(NAME DIR dir [SOURCES file...] [DEPS target...] [ENV VAR=value...])
+# SOURCES are shared fixtures from elsewhere under tests/ (paths from the source root).
 # Skipped while the folder holds no test source yet.
 function(berry_test name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "SOURCES;DEPS;ENV" ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT srcs)
         return()
     endif()
-    add_executable(${name} ${srcs})
+    list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+    add_executable(${name} ${srcs} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         BERRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

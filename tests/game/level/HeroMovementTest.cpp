@@ -1,4 +1,4 @@
-#include "LevelFixture.h"
+#include "tests/game/fixtures/LevelFixture.h"
 
 namespace {
 

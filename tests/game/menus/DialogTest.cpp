@@ -2,7 +2,7 @@
 #include "game/menus/MainScene.h"
 #include "game/menus/RateScene.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "tests/game/services/ConfigServer.h"
 #include "tests/support/TempDir.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scheduler.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/menus/ExitScene.h"
 #include "game/services/ReadFileUtil.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 using engine::AudioCall;
 using engine::KeyCode;

@@ -3,7 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 namespace {
 

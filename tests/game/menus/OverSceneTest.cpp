@@ -1,4 +1,4 @@
-#include "LevelFixture.h"
+#include "tests/game/fixtures/LevelFixture.h"
 
 #include "engine/ui/ImageView.h"
 #include "game/menus/MainScene.h"

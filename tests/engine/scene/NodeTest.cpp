@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "tests/engine/core/CoreFixture.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
