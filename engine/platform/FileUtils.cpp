@@ -2,10 +2,12 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +72,10 @@ bool makeDirectories(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-template <typename Bytes> std::optional<Bytes> readWhole(const std::string& path) {
+// The file, or its first maxBytes.
+template <typename Bytes>
+std::optional<Bytes> readWhole(const std::string& path,
+                               std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
     if (path.empty()) {
         return std::nullopt;
     }
@@ -81,7 +86,9 @@ template <typename Bytes> std::optional<Bytes> readWhole(const std::string& path
     Bytes bytes;
     char buffer[16384];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    while (bytes.size() < maxBytes &&
+           (got = std::fread(buffer, 1, std::min(sizeof buffer, maxBytes - bytes.size()), file)) >
+               0) {
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     bool failed = std::ferror(file) != 0;
@@ -141,6 +148,11 @@ FileUtils::getDataFromFile(const std::string& name) const {
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     return readWhole<std::string>(fullPathForFilename(name));
+}
+
+std::optional<std::string> FileUtils::getFileHead(const std::string& name,
+                                                  std::size_t maxBytes) const {
+    return readWhole<std::string>(fullPathForFilename(name), maxBytes);
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     getDataFromFile(const std::string& name) const;
     // Whole file as text (bytes unchanged); empty optional when missing or unreadable.
     [[nodiscard]] std::optional<std::string> getStringFromFile(const std::string& name) const;
+    // At most the first maxBytes of a file (a header); empty optional when missing or unreadable.
+    [[nodiscard]] std::optional<std::string> getFileHead(const std::string& name,
+                                                         std::size_t maxBytes) const;
 
     // The writable directory, ending with a separator, created (with its parents) when
     // missing. Default: $XDG_DATA_HOME/berry-run/, else ~/.local/share/berry-run/.

@@ -249,7 +249,22 @@ bool MapReader::checkGids(const TMXMapInfo& info) {
 
 TMXFileSource TMXFileSource::fileUtils() {
     return {[](const std::string& path) { return FileUtils::instance().getStringFromFile(path); },
-            [](const std::string& path) { return FileUtils::instance().isFileExist(path); }};
+            [](const std::string& path) { return FileUtils::instance().isFileExist(path); },
+            [](const std::string& path, std::size_t maxBytes) {
+                return FileUtils::instance().getFileHead(path, maxBytes);
+            }};
+}
+
+std::optional<std::string> TMXFileSource::head(const std::string& path,
+                                               std::size_t maxBytes) const {
+    if (readHead) {
+        return readHead(path, maxBytes);
+    }
+    std::optional<std::string> bytes = read(path);
+    if (bytes && bytes->size() > maxBytes) {
+        bytes->resize(maxBytes);
+    }
+    return bytes;
 }
 
 TMXParser::TMXParser(TMXFileSource files) : files_(std::move(files)) {}

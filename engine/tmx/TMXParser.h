@@ -2,6 +2,7 @@
 
 #include "engine/tmx/TMXMapInfo.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@ namespace engine {
 struct TMXFileSource {
     std::function<std::optional<std::string>(const std::string& path)> read;
     std::function<bool(const std::string& path)> exists;
+    // The first maxBytes of a file (an image header); when unset, `head` cuts `read`.
+    std::function<std::optional<std::string>(const std::string& path, std::size_t maxBytes)>
+        readHead = {};
+
+    std::optional<std::string> head(const std::string& path, std::size_t maxBytes) const;
 
     static TMXFileSource fileUtils();
 };

@@ -1,5 +1,6 @@
 #include "engine/tmx/TMXTilesetReader.h"
 
+#include "engine/base/ImageHeader.h"
 #include "engine/tmx/TMXPath.h"
 #include "engine/tmx/TMXProperties.h"
 
@@ -12,6 +13,24 @@ constexpr long long kMaxTiles = 1LL << 24;
 bool fail(std::string& error, const std::string& what) {
     error = what;
     return false;
+}
+
+// Older Tiled versions saved no image size: like Tiled, take it from the image itself.
+bool readImageSize(const TMXFileSource& files, TMXTilesetInfo& tileset, std::string& error) {
+    const std::optional<std::string> head =
+        files.head(tileset.imagePath, ImageHeader::kMaxHeadBytes);
+    if (!head) {
+        return fail(error, "tileset \"" + tileset.name + "\": image \"" + tileset.imagePath +
+                               "\" cannot be read");
+    }
+    std::string why;
+    const std::optional<Size> size = ImageHeader::readSize(*head, why);
+    if (!size) {
+        return fail(error, "tileset \"" + tileset.name + "\" gives no image size and image \"" +
+                               tileset.imagePath + "\" tells none: " + why);
+    }
+    tileset.imageSize = *size;
+    return true;
 }
 
 bool readImage(const pugi::xml_node& node, const std::string& folder, const TMXFileSource& files,
@@ -27,8 +46,12 @@ bool readImage(const pugi::xml_node& node, const std::string& folder, const TMXF
         return fail(error, "tileset \"" + tileset.name + "\": image \"" + tileset.imagePath +
                                "\" not found");
     }
-    tileset.imageSize =
-        Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
+    if (image.attribute("width") && image.attribute("height")) {
+        tileset.imageSize =
+            Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
+    } else if (!readImageSize(files, tileset, error)) {
+        return false;
+    }
     const float stepX = tileset.tileSize.width + tileset.spacing;
     const float stepY = tileset.tileSize.height + tileset.spacing;
     const float usableW = tileset.imageSize.width - 2 * tileset.margin + tileset.spacing;

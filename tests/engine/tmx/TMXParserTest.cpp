@@ -108,6 +108,29 @@ TEST_F(TMXParserTest, MapInASubfolderFindsItsTilesetsBesideIt) {
     EXPECT_EQ(result.map->source, "map/level.tmx");
 }
 
+// Tiled before 0.15 saved a tileset with neither its image's size nor its grid.
+TEST_F(TMXParserTest, ATilesetWithoutItsImageSizeTakesItFromTheImage) {
+    const TMXLoadResult result = TMXParser().parseFile("old_form.tmx");
+    ASSERT_TRUE(result) << result.error;
+    const TMXTilesetInfo& tileset = result.map->tilesets[0];
+    EXPECT_EQ(tileset.imageSize, Size(32, 16));
+    EXPECT_EQ(tileset.columns, 4);
+    EXPECT_EQ(tileset.tileCount, 8u);
+    EXPECT_EQ(tileset.rectForGid(8), Rect(24, 8, 8, 8));
+    EXPECT_EQ(tileset.tileProperties.at(7).at("type").asInt(), 5);
+
+    tmxtest::MemoryFiles files;
+    files.files["t.gif"] = "GIF89a\x20\0\x10\0";
+    const std::string gif =
+        mapXml("<tileset firstgid=\"1\" name=\"g\" tilewidth=\"8\" tileheight=\"8\">"
+               "<image source=\"t.gif\"/></tileset>");
+    tmxtest::LogCapture log;
+    const TMXLoadResult refused = TMXParser(files.source()).parseString(gif, "", "gif.tmx");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error, "gif.tmx: tileset \"g\" gives no image size and image \"t.gif\" "
+                             "tells none: not a PNG or JPEG file");
+}
+
 TEST_F(TMXParserTest, FlipBitsAreKeptBesideTheGid) {
     const TMXLoadResult result = TMXParser().parseFile("grid_gzip.tmx");
     ASSERT_TRUE(result) << result.error;

@@ -1,0 +1,94 @@
+#include "engine/base/ImageHeader.h"
+
+#include <gtest/gtest.h>
+
+using engine::ImageHeader;
+using engine::Size;
+
+namespace {
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        out += static_cast<char>(v);
+    }
+    return out;
+}
+
+std::string png(int width, int height) {
+    return bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}) +
+           bytes({0, 0, width >> 8, width & 0xFF, 0, 0, height >> 8, height & 0xFF, 8, 6, 0, 0, 0});
+}
+
+// A JPEG segment: marker, then a length that counts itself.
+std::string segment(int marker, const std::string& body) {
+    const int length = static_cast<int>(body.size()) + 2;
+    return bytes({0xFF, marker, length >> 8, length & 0xFF}) + body;
+}
+
+std::string frame(int width, int height) {
+    return bytes({8, height >> 8, height & 0xFF, width >> 8, width & 0xFF, 3});
+}
+
+const std::string kSoi = bytes({0xFF, 0xD8});
+
+TEST(ImageHeader, SizesOfPngAndJpegHeaders) {
+    struct Case {
+        const char* what;
+        std::string head;
+        Size size;
+    };
+    const Case cases[] = {
+        {"png", png(1024, 1664), {1024, 1664}},
+        {"baseline jpeg after APP0",
+         kSoi + segment(0xE0, "JFIF") + segment(0xC0, frame(640, 480)),
+         {640, 480}},
+        {"progressive jpeg after a table, fill bytes and a restart",
+         kSoi + segment(0xDB, std::string(65, '\0')) + bytes({0xFF, 0xFF, 0xD0}) +
+             segment(0xC2, frame(300, 200)),
+         {300, 200}},
+        // A large metadata block before the frame: the walk skips it by its length.
+        {"jpeg after 60 KB of EXIF",
+         kSoi + segment(0xE1, std::string(60000, 'x')) + segment(0xC1, frame(2, 3)),
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<Size> size = ImageHeader::readSize(c.head, error);
+        ASSERT_TRUE(size) << c.what << ": " << error;
+        EXPECT_EQ(*size, c.size) << c.what;
+    }
+}
+
+TEST(ImageHeader, DamagedOrForeignHeadersSayWhy) {
+    struct Case {
+        const char* what;
+        std::string head;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a PNG or JPEG file"},
+        {"gif", "GIF89a", "not a PNG or JPEG file"},
+        {"png cut short", png(8, 8).substr(0, 20), "PNG file without its IHDR header"},
+        {"png of no width", png(0, 8), "PNG header gives a size of 0 x 8"},
+        {"jpeg whose frame lies beyond the head", kSoi + segment(0xE1, std::string(100, 'x')),
+         "JPEG file without a frame header in its first 106 bytes"},
+        {"jpeg that ends before a frame", kSoi + bytes({0xFF, 0xD9}),
+         "JPEG file without a frame header"},
+        {"jpeg with garbage between segments", kSoi + segment(0xE0, "JFIF") + "zz",
+         "JPEG file damaged at byte 10"},
+        {"jpeg with a length below 2", kSoi + bytes({0xFF, 0xE0, 0, 1}),
+         "JPEG file damaged at byte 2"},
+        // The height is in the frame header; 0 means it comes later, which a header read
+        // cannot know.
+        {"jpeg of height 0", kSoi + segment(0xC0, frame(8, 0)),
+         "JPEG header gives a size of 8 x 0"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ImageHeader::readSize(c.head, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+} // namespace
