@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,7 @@ constexpr Control kControls[] = {
     {"pause", "Button_Pause", 4},
 };
 constexpr int kTapTouchId = 9;
+constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{64} << 20;
 
 const Control* controlNamed(const std::string& name) {
     for (const Control& control : kControls) {
@@ -100,6 +102,42 @@ std::string readCommand(const std::vector<std::string>& w, InputScript::Command&
     return "unknown command \"" + verb + "\"";
 }
 
+// A script is a small text file: a folder, or anything beyond kMaxScriptBytes (a device
+// that never ends, a file picked by mistake), is refused before it is read into memory.
+bool readScriptFile(const std::string& file, std::string& text, std::string& error) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(file, failed)) {
+        error = file + ": is a folder, not an input script";
+        return false;
+    }
+    const std::string tooLarge = file + ": larger than the " +
+                                 std::to_string(kMaxScriptBytes >> 20) +
+                                 " MB an input script may hold";
+    if (std::filesystem::is_regular_file(file, failed) &&
+        std::filesystem::file_size(file, failed) > kMaxScriptBytes) {
+        error = tooLarge;
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            error = tooLarge;
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& source, InputScript& out,
@@ -139,14 +177,8 @@ bool InputScript::parse(const std::string& text, const std::string& source, Inpu
 }
 
 bool InputScript::load(const std::string& file, InputScript& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file, out, error);
+    std::string text;
+    return readScriptFile(file, text, error) && parse(text, file, out, error);
 }
 
 void InputScript::beforeFrame(std::uint64_t frame) {

@@ -153,6 +153,22 @@ TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
     EXPECT_EQ(play("--level 11"), 2);
 }
 
+TEST_F(PlayTest, AnInputThatIsNoScriptIsRefused) {
+    fs::create_directory(path("folder"));
+    std::ofstream(path("huge.txt")) << "0 press right\n";
+    fs::resize_file(path("huge.txt"), (std::uintmax_t{64} << 20) + 1); // sparse: no disk used
+    const std::pair<std::string, std::string> cases[] = {
+        {path("folder"), path("folder") + ": is a folder, not an input script"},
+        {path("huge.txt"), path("huge.txt") + ": larger than the 64 MB"},
+        {"/dev/zero", "/dev/zero: larger than the 64 MB"}, // no size to ask for: read and capped
+    };
+    for (const auto& [input, message] : cases) {
+        EXPECT_EQ(play("--level 1 --frames 1 --input " + input), 2) << input;
+        EXPECT_NE(slurp(path("err")).find("--input: " + message), std::string::npos)
+            << slurp(path("err"));
+    }
+}
+
 TEST_F(PlayTest, HelpDocumentsTheDriverFlags) {
     ASSERT_EQ(std::system((std::string(BERRY_RUN) + " --help >" + path("help")).c_str()), 0);
     const std::string help = slurp(path("help"));
