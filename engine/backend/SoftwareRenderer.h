@@ -16,7 +16,8 @@ public:
 
     // The pixels of the last finished frame.
     SDL_Surface* surface() const { return surface_; }
-    // Writes the last finished frame as a PNG; false (after a log line) when it cannot.
+    // Writes the last finished frame as a PNG, whole or not at all (made in memory, then
+    // written beside the target and renamed); false (after a log line with the reason).
     [[nodiscard]] bool savePng(const std::string& path) const;
 
 private:

@@ -39,11 +39,12 @@ protected:
 
     // Runs berry-run with the arguments, a display and sound driver that must not be used,
     // and a data directory in the temp folder.
-    Outcome run(const std::string& args) {
-        const std::string command = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa DISPLAY=:4711 '" +
-                                    std::string(BERRY_RUN) + "' " + args + " --data-dir '" +
-                                    (dir / "data").string() + "' >'" + (dir / "out").string() +
-                                    "' 2>'" + (dir / "err").string() + "'";
+    // `limits` are shell commands run first (ulimit).
+    Outcome run(const std::string& args, const std::string& limits = "") {
+        const std::string command =
+            limits + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa DISPLAY=:4711 '" +
+            std::string(BERRY_RUN) + "' " + args + " --data-dir '" + (dir / "data").string() +
+            "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
                 slurp(dir / "err")};
@@ -83,11 +84,28 @@ TEST_F(HeadlessRunTest, WritesEveryKthFrame) {
                                                "frame_000020.png"}));
 }
 
-TEST_F(HeadlessRunTest, AnUnwritableScreenshotFailsTheRun) {
-    const Outcome r =
-        run("--headless --frames 2 --screenshot '" + (dir / "no/such/x.png").string() + "'");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.err, HasSubstr("x.png"));
+TEST_F(HeadlessRunTest, AScreenshotIsWrittenWholeOrNotAtAll) {
+    fs::create_directory(dir / "taken.png");
+    std::ofstream(dir / "old.png") << "the earlier picture";
+    struct Case {
+        std::string target;
+        std::string limits;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {(dir / "no/such/x.png").string(), "", "x.png.part: No such file or directory"},
+        {(dir / "taken.png").string(), "", "taken.png: Is a directory"},
+        // A full disk: writes past 4 KB fail (the signal is ignored, so write reports it).
+        {(dir / "old.png").string(), "trap '' XFSZ; ulimit -f 8;", "old.png.part: File too large"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run("--headless --frames 2 --screenshot '" + c.target + "'", c.limits);
+        EXPECT_EQ(r.code, 1) << c.target;
+        EXPECT_THAT(r.err, HasSubstr("cannot write \"" + c.target + "\": "));
+        EXPECT_THAT(r.err, HasSubstr(c.reason));
+        EXPECT_FALSE(fs::exists(c.target + ".part")) << c.target;
+    }
+    EXPECT_EQ(slurp(dir / "old.png"), "the earlier picture");
 }
 
 TEST_F(HeadlessRunTest, HelpListsTheFlags) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Writes `size` bytes to "<path>.part" beside `path`, checking every write, the flush and
+// the close, then renames it over `path`: `path` is either the whole new file or left as
+// it was. False with the reason in `error` ("<file>: <what>"); no ".part" file is left.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                                       std::string& error);
+
+} // namespace engine
