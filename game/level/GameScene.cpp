@@ -14,19 +14,23 @@
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/menus/OverScene.h"
+#include "game/menus/WidgetFinder.h"
 #include "game/services/MobClickCpp.h"
 #include "game/services/PlatfromUtil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <utility>
 
 float GameScene::m_fMapMaxH = 0;
 std::string GameScene::m_strMapFile;
 
 namespace {
 
+constexpr const char* kLayoutFile = "res/GameScene.csb";
 // Texts of the HUD are formatted into a zeroed buffer of this size.
 constexpr std::size_t kTextBuffer = 30;
 
@@ -35,16 +39,6 @@ std::string formatted(const char* format, int value) {
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
-
-engine::ui::Widget* widgetNamed(engine::Node* parent, const char* name) {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(parent->getChildByName(name));
-    if (!widget) {
-        engine::log("GameScene: \"res/GameScene.csb\" has no widget \"%s\" in \"Panel_Menu\"",
-                    name);
-    }
-    return widget;
-}
-
 } // namespace
 
 GameScene::GameScene()
@@ -52,7 +46,7 @@ GameScene::GameScene()
       m_fRunAccel(0.05f), m_fBoostSpeed(0), m_fMaxBoostSpeed(3.5f), m_fMapWidth(0),
       m_bIsRight(false), m_bIsLeft(false), m_bIsJump(false), m_heroScreenPos(0, 0),
       m_mapPixelSize(0, 0), m_pTextLive(nullptr), m_pTextLevel(nullptr),
-      m_pMapNode(nullptr), m_pStarSprites{} {
+      m_pMapNode(nullptr), m_pStarSprites{}, m_bIsPausedByPanel(false) {
     m_fMapMaxH = 0;
 }
 
@@ -85,12 +79,13 @@ bool GameScene::init() {
     DataUtil::iCurrentScore = 0;
     DataUtil::iCurrentBlood = 1;
     DataUtil::iHeroBodyType = 1;
-    initWithFile("res/GameScene.csb");
-    if (!m_pRootNode || !m_pPanelMenu) {
+    initWithFile(kLayoutFile);
+    if (!m_pRootNode || !m_pPanelMenu || !initInput()) {
         return false;
     }
-    initInput();
-    initHud();
+    m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
+    m_pTextLevel->setString(formatted("Lv: %d", DataUtil::iCurrentLevelId));
+    initStars();
     if (!initWorld()) {
         return false;
     }
@@ -100,7 +95,30 @@ bool GameScene::init() {
     return true;
 }
 
-void GameScene::initInput() {
+bool GameScene::initInput() {
+    using Handler = void (GameScene::*)(engine::Ref*, engine::TouchKind);
+    const std::pair<const char*, Handler> buttons[] = {
+        {"Button_Pause", &GameScene::pauseCallBack},
+        {"Button_Left", &GameScene::leftCallBack},
+        {"Button_Right", &GameScene::rightCallBack},
+        {"Button_Jump", &GameScene::jumpCallBack},
+    };
+    WidgetFinder finder(kLayoutFile);
+    engine::ui::Widget* found[std::size(buttons)] = {};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        found[i] = finder.find<engine::ui::Widget>(m_pPanelMenu, buttons[i].first);
+    }
+    m_pTextLive = finder.find<engine::ui::Text>(m_pPanelMenu, "Text_Live");
+    m_pTextLevel = finder.find<engine::ui::Text>(m_pPanelMenu, "Text_Level");
+    if (!finder.allFound()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        found[i]->addTouchEventListener(
+            [this, handler = buttons[i].second](engine::Ref* sender, engine::TouchKind event) {
+                (this->*handler)(sender, event);
+            });
+    }
     engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode code, engine::Event* event) {
         onKeyPressed(code, event);
@@ -110,53 +128,7 @@ void GameScene::initInput() {
     };
     engine::Director::instance().eventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                            this);
-    using Handler = void (GameScene::*)(engine::Ref*, engine::TouchKind);
-    const std::pair<const char*, Handler> buttons[] = {
-        {"Button_Pause", &GameScene::pauseCallBack},
-        {"Button_Left", &GameScene::leftCallBack},
-        {"Button_Right", &GameScene::rightCallBack},
-        {"Button_Jump", &GameScene::jumpCallBack},
-    };
-    for (const auto& [name, handler] : buttons) {
-        if (engine::ui::Widget* button = widgetNamed(m_pPanelMenu, name)) {
-            button->addTouchEventListener(
-                [this, handler = handler](engine::Ref* sender, engine::TouchKind event) {
-                    (this->*handler)(sender, event);
-                });
-        }
-    }
-}
-
-void GameScene::initHud() {
-    m_pTextLive = dynamic_cast<engine::ui::Text*>(widgetNamed(m_pPanelMenu, "Text_Live"));
-    if (m_pTextLive) {
-        m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
-    }
-    m_pTextLevel = dynamic_cast<engine::ui::Text*>(widgetNamed(m_pPanelMenu, "Text_Level"));
-    if (m_pTextLevel) {
-        m_pTextLevel->setString(formatted("Lv: %d", DataUtil::iCurrentLevelId));
-    }
-    for (int i = 1; i <= 3; ++i) {
-        engine::Sprite* grey = engine::Sprite::create("res/star_grey.png");
-        if (!grey) {
-            grey = engine::Sprite::create();
-        }
-        grey->setPosition(starSlot(i));
-        m_pPanelMenu->addChild(grey, 1);
-        grey->setAnchorPoint(engine::Vec2(0, 0));
-        m_pStarSprites[i + 2] = grey;
-    }
-    for (int i = 1; i <= 3; ++i) {
-        engine::Sprite* fill = engine::Sprite::create("res/star.png");
-        if (!fill) {
-            fill = engine::Sprite::create();
-        }
-        fill->setPosition(starSlot(i));
-        m_pPanelMenu->addChild(fill, 1);
-        fill->setAnchorPoint(engine::Vec2(0, 1));
-        fill->setTextureRect(engine::Rect(0, 46, 50, 0));
-        m_pStarSprites[i - 1] = fill;
-    }
+    return true;
 }
 
 bool GameScene::initWorld() {
@@ -179,18 +151,41 @@ bool GameScene::initWorld() {
     return true;
 }
 
-engine::Vec2 GameScene::starSlot(int n) const {
-    return engine::Vec2(m_visibleSize.width / 2 + 70 * (n - 2), m_visibleSize.height - 60);
-}
-
 void GameScene::pauseCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
-    if (event != engine::TouchKind::Ended) {
+    // Once the level has ended its own panel is on the way: no pause panel besides it.
+    if (event != engine::TouchKind::Ended || m_bIsPausedByPanel) {
         return;
     }
+    m_bIsPausedByPanel = true;
     DataUtil::bIsShowDialog = true;
     AudioUtil::playSound("sound/button.mp3", false);
     MapView::getMapInstance()->pauseGameMap();
     openPanel(OverSceneType::Pause);
+}
+
+void GameScene::resumeFromPanel() {
+    m_bIsPausedByPanel = false;
+}
+
+bool GameScene::isPausedByPanel() const {
+    return m_bIsPausedByPanel;
+}
+
+OverScene* GameScene::shownPanel() const {
+    for (engine::Node* child : children()) {
+        if (auto* panel = dynamic_cast<OverScene*>(child)) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+void GameScene::backKey() {
+    if (OverScene* panel = shownPanel()) {
+        panel->backCallBack();
+    } else {
+        pauseCallBack(nullptr, engine::TouchKind::Ended);
+    }
 }
 
 void GameScene::openPanel(OverSceneType kind) {
@@ -252,6 +247,9 @@ void GameScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/)
     case engine::KeyCode::W:
         m_bIsJump = false;
         break;
+    case engine::KeyCode::Escape:
+        backKey();
+        break;
     default:
         break;
     }
@@ -283,7 +281,7 @@ void GameScene::update(float /*dt*/) {
     HeroView* hero = HeroView::getHeroInstance();
     // A replacement screen built from the pause panel takes the hero and map singletons at
     // once, while this screen still runs until the swap: it must not step them.
-    if (DataUtil::bIsShowDialog || !hero || hero->parent() != m_pMapNode) {
+    if (DataUtil::bIsShowDialog || m_bIsPausedByPanel || !hero || hero->parent() != m_pMapNode) {
         return;
     }
     controlHero();
@@ -312,9 +310,7 @@ void GameScene::update(float /*dt*/) {
     moveCamera();
     m_fMapMaxH = std::fabs(m_pMapNode->position().x);
     m_fHeroSpeedY -= m_fHeroGravity;
-    if (m_pTextLive) {
-        m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
-    }
+    m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
 }
 
 void GameScene::moveCamera() {
@@ -327,9 +323,10 @@ void GameScene::moveCamera() {
 }
 
 void GameScene::gameOver(int kind) {
-    if (DataUtil::bIsShowDialog) {
+    if (DataUtil::bIsShowDialog || m_bIsPausedByPanel) {
         return;
     }
+    m_bIsPausedByPanel = true;
     DataUtil::bIsShowDialog = true;
     MapView::getMapInstance()->pauseGameMap();
     if (kind == static_cast<int>(OverSceneType::Failed)) {

@@ -9,14 +9,17 @@
 
 #include <string>
 
+class OverScene;
+
 namespace engine {
 class Event;
 class Ref;
 class Scene;
 } // namespace engine
 
-// The level screen: HUD, input, the per-frame step with hero movement and tile collision,
-// the camera, star pickups and the level end.
+// The level screen: HUD, input, the per-frame step with hero movement and tile collision
+// (GameSceneCollision.cpp), the camera, the star HUD fed by coins (GameSceneStars.cpp) and the
+// level end.
 class GameScene : public BaseScene {
 public:
     static GameScene* create();
@@ -41,6 +44,11 @@ public:
     void pickupCoin(const engine::Vec2& t);
     // Ends the level once (kind is an OverSceneType value); the panel opens 0.3 s later.
     void gameOver(int kind);
+    // The pause panel's resume: the level moves on input again.
+    void resumeFromPanel();
+    // True while the pause panel is open and from the level's end on. Only resumeFromPanel
+    // clears it; DataUtil::bIsShowDialog, which the stomp bounce also sets and clears, cannot.
+    bool isPausedByPanel() const;
 
     static float getMapMaxH();
     // Plays this map file instead of "map/level%d.tmx" in every later level screen (the
@@ -72,12 +80,19 @@ public:
 
 private:
     static std::string mapFileForLevel(int level);
-    void initInput();
-    void initHud();
+    // Looks up the HUD's buttons and texts (false, with a log line, when one is missing)
+    // and wires the buttons and the keys.
+    bool initInput();
     bool initWorld();
+    // The HUD stars (GameSceneStars.cpp): grey stars with empty gold fills over them.
+    void initStars();
     // Lower-left corner of HUD star slot n (1 to 3).
     engine::Vec2 starSlot(int n) const;
     void openPanel(OverSceneType kind);
+    // The level-end or pause panel over the level, if one is shown.
+    OverScene* shownPanel() const;
+    // The back key: the pause button in play, the shown panel's back action over a panel.
+    void backKey();
     void leftDown();
     void leftUp();
     void rightDown();
@@ -91,4 +106,5 @@ private:
     void completeStar(int n);
 
     static std::string m_strMapFile;
+    bool m_bIsPausedByPanel;
 };

@@ -1,28 +1,10 @@
-// The hero's control, its tile probes and the HUD stars fed by coins.
-#include "engine/actions/Animate.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/Sequence.h"
-#include "game/app/AnimationUtil.h"
+// The hero's control and its tile probes.
 #include "game/app/AudioUtil.h"
-#include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/map/TileType.h"
 #include "game/menus/OverSceneType.h"
-
-#include <algorithm>
-
-namespace {
-
-// Share of the level's coin value that each star's band spans.
-constexpr double kStarBand = 0.27;
-// Rows of the star image; the fill grows by about one row per 2.4 % of its band.
-constexpr int kStarRows = 46;
-constexpr int kFillSteps = 41;
-constexpr int kFillFirstRows = 5;
-
-} // namespace
 
 void GameScene::controlHero() {
     HeroView* hero = HeroView::getHeroInstance();
@@ -138,59 +120,4 @@ void GameScene::land(float x, float floorY) {
     } else {
         hero->setHeroState(m_bIsLeft ? HeroDirection::RunLeft : HeroDirection::StandLeft);
     }
-}
-
-void GameScene::pickupCoin(const engine::Vec2& t) {
-    DataUtil::iCurrentScore += 100;
-    MapView::getMapInstance()->pickupCoins(t);
-    const double score = DataUtil::iCurrentScore;
-    const double total = DataUtil::iTotalCoin;
-    if (score > 0.81 * total) {
-        if (m_pStarSprites[5]) {
-            completeStar(3);
-        }
-    } else if (score > 0.54 * total) {
-        fillStar(3);
-        if (m_pStarSprites[4]) {
-            completeStar(2);
-        }
-    } else if (score > 0.27 * total) {
-        fillStar(2);
-        if (m_pStarSprites[3]) {
-            completeStar(1);
-        }
-    } else {
-        fillStar(1);
-    }
-}
-
-void GameScene::fillStar(int n) {
-    const double total = DataUtil::iTotalCoin;
-    // Star 1 starts from the score itself; the others subtract their band's base first.
-    const float d = n == 1
-                        ? static_cast<float>(DataUtil::iCurrentScore)
-                        : static_cast<float>(DataUtil::iCurrentScore - kStarBand * (n - 1) * total);
-    const int v = static_cast<int>(d / (kStarBand * total) * kFillSteps);
-    const int h = std::max(-kStarRows, -kFillFirstRows - v);
-    m_pStarSprites[n - 1]->setTextureRect(engine::Rect(0, kStarRows, 50, h));
-}
-
-void GameScene::completeStar(int n) {
-    AudioUtil::playSound("sound/star.mp3", false);
-    engine::Sprite* grey = m_pStarSprites[n + 2];
-    grey->runAction(engine::Sequence::create(
-        AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Star),
-        engine::CallFunc::create([this, n] {
-            m_pStarSprites[n - 1]->removeFromParent();
-            m_pStarSprites[n + 2]->removeFromParent();
-            m_pStarSprites[n + 2] = nullptr;
-        })));
-    grey->setLocalZOrder(2);
-    engine::Sprite* full = engine::Sprite::create("res/star.png");
-    if (!full) {
-        full = engine::Sprite::create();
-    }
-    full->setPosition(starSlot(n));
-    m_pPanelMenu->addChild(full, 1);
-    full->setAnchorPoint(engine::Vec2(0, 0));
 }

@@ -34,7 +34,12 @@ HeroView::HeroView()
     m_pHeroView = nullptr;
 }
 
-HeroView::~HeroView() = default;
+HeroView::~HeroView() {
+    // Nothing may reach a destroyed hero through the singleton.
+    if (m_pHeroView == this) {
+        m_pHeroView = nullptr;
+    }
+}
 
 HeroView* HeroView::create() {
     auto* hero = new (std::nothrow) HeroView();

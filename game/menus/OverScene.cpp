@@ -199,8 +199,25 @@ void OverScene::resumeCallBack(engine::Ref*, TouchKind event) {
         return;
     }
     MapView::getMapInstance()->resumeGameMap();
+    if (auto* level = dynamic_cast<GameScene*>(parent())) {
+        level->resumeFromPanel();
+    }
     DataUtil::bIsShowDialog = false;
     engine::AudioEngine::instance().resumeBackgroundMusic();
     playButtonSound();
     removeFromParent();
+}
+
+void OverScene::backCallBack() {
+    for (engine::Node* child : children()) {
+        if (auto* dialog = dynamic_cast<RateScene*>(child)) {
+            dialog->noCallBack(nullptr, TouchKind::Ended);
+            return;
+        }
+    }
+    if (m_pCurrentPanel && m_pCurrentPanel->name() == "Panel_Pause") {
+        resumeCallBack(nullptr, TouchKind::Ended);
+    } else {
+        menuCallBack(nullptr, TouchKind::Ended);
+    }
 }

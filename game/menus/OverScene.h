@@ -24,6 +24,9 @@ public:
     void restartCallBack(engine::Ref* sender, engine::TouchKind event);
     void menuCallBack(engine::Ref* sender, engine::TouchKind event);
     void resumeCallBack(engine::Ref* sender, engine::TouchKind event);
+    // The back key: closes the rate dialog when one is up, else resumes from the pause panel
+    // and acts as "Button_Menu" on the level-end panels.
+    void backCallBack();
 
     // Stars for a score out of a level's coin points: above 81 %, 54 %, 27 % give 3, 2, 1.
     static int starRating(int score, int totalCoin);

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -17,6 +18,7 @@ constexpr std::size_t kMaxPendingLines = 64;
 struct Recorder {
     std::string pending;
     std::size_t pendingLines = 0;
+    long long firstPendingTime = 0; // time of pending's first line
     bool failureLogged = false;
     MobClickCpp::Listener listener;
 };
@@ -31,8 +33,8 @@ long long millisecondsSinceEpoch() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string jsonLine(const std::string& call, const MobClickCpp::Args& args) {
-    std::string line = "{\"time\":" + std::to_string(millisecondsSinceEpoch()) + ",\"call\":";
+std::string jsonLine(long long time, const std::string& call, const MobClickCpp::Args& args) {
+    std::string line = "{\"time\":" + std::to_string(time) + ",\"call\":";
     engine::appendJsonString(line, call);
     line += ",\"args\":[";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -119,12 +121,18 @@ void MobClickCpp::record(const char* call, const std::vector<const char*>& args)
     if (r.listener) {
         r.listener(call, texts);
     }
+    const long long now = millisecondsSinceEpoch();
+    if (r.pending.empty()) {
+        r.firstPendingTime = now;
+    }
     if (std::string(call) == "start") {
         // The launch reports its first host requests just before it starts the client:
-        // start goes ahead of every line not yet written, so the file opens with it.
-        r.pending.insert(0, jsonLine(call, texts));
+        // start goes ahead of every line not yet written, so the file opens with it. It
+        // takes the earliest time of the lines it precedes, so the times never go back.
+        r.firstPendingTime = std::min(now, r.firstPendingTime);
+        r.pending.insert(0, jsonLine(r.firstPendingTime, call, texts));
     } else {
-        r.pending += jsonLine(call, texts);
+        r.pending += jsonLine(now, call, texts);
     }
     if (++r.pendingLines >= kMaxPendingLines) {
         flush();

@@ -115,4 +115,13 @@ TEST_F(HeroViewTest, TheStompBounceSuspendsPlayForHalfASecond) {
     EXPECT_EQ(hero()->position(), start);
 }
 
+TEST_F(HeroViewTest, AFreedHeroLeavesNoSingletonForALaterLevel) {
+    engine::Director::instance().reset(); // the level goes, and its map and hero with it
+    EXPECT_EQ(HeroView::getHeroInstance(), nullptr);
+    // A later level on a map without a start marker has no hero to add, not the freed one.
+    GameScene::setMapFile(writeMap({"....", "....", "####"}, "nohero.tmx"));
+    GameScene::create();
+    EXPECT_EQ(HeroView::getHeroInstance(), nullptr);
+}
+
 } // namespace

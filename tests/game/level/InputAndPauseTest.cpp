@@ -122,4 +122,44 @@ TEST_F(InputAndPauseTest, RestartFromThePauseLeavesTheNewHeroWhereItsMarkerPutIt
     EXPECT_EQ(panel(), nullptr);
 }
 
+TEST_F(InputAndPauseTest, APausePressedDuringTheStompBounceHoldsAfterTheBounce) {
+    script("30 press right\n");
+    step(10);
+    const engine::Vec2 before = hero()->position();
+    hero()->killEnemy(); // as the enemy contest does after a stomp
+    script("0 tap Button_Pause\n");
+    step();
+    ASSERT_NE(panel(), nullptr);
+    // The bounce ends 30 frames in; right is still held behind the panel.
+    step(90);
+    EXPECT_TRUE(level()->isPausedByPanel());
+    EXPECT_EQ(hero()->position(), before);
+    EXPECT_EQ(panelCount(), 1);
+
+    script("0 tap Button_Resume\n");
+    step(2);
+    EXPECT_FALSE(level()->isPausedByPanel());
+    EXPECT_GT(hero()->position().x, before.x);
+}
+
+TEST_F(InputAndPauseTest, TheBackKeyPausesAndResumes) {
+    script("30 press right\n40 key 6 down\n41 key 6 up\n");
+    step(12);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->m_pCurrentPanel->name(), "Panel_Pause");
+    EXPECT_TRUE(DataUtil::bIsShowDialog);
+    EXPECT_EQ(played("sound/button.mp3"), 1);
+    const engine::Vec2 frozen = hero()->position();
+    step(10);
+    EXPECT_EQ(hero()->position(), frozen);
+
+    script("0 key 6 down\n0 key 6 up\n");
+    step();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(DataUtil::bIsShowDialog);
+    EXPECT_FALSE(level()->isPausedByPanel());
+    EXPECT_EQ(played("sound/button.mp3"), 2);
+    EXPECT_GT(hero()->position().x, frozen.x);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -168,13 +170,12 @@ TEST_F(LevelEndTest, TheCameraKeepsTheHeroAt380And270WithinTheMapsLimits) {
         engine::Vec2 world;
     } cases[] = {
         {{1000, 400}, {380 - 1000, 270 - 400}}, // followed both ways
-        {{2500, 128}, {380 - 1980, 0}},         // right limit: 2560 - 480 - 100
         {{1000, 700}, {380 - 1000, 270 - 498}}, // top limit: 768 - 270
+        {{2500, 128}, {380 - 1980, 0}},         // right limit: 2560 - 480 - 100 (and the end)
     };
     for (const auto& c : cases) {
         hero()->setPosition(c.hero);
         level()->m_fHeroSpeedY = 0; // no move this frame
-        DataUtil::bIsShowDialog = false;
         level()->update(0);
         EXPECT_EQ(level()->m_pMapNode->position(), c.world);
         EXPECT_EQ(GameScene::getMapMaxH(), -c.world.x);
@@ -198,6 +199,58 @@ TEST_F(LevelEndTest, OnAMapNarrowerThanTheWindowTheRightLimitHoldsInEveryFrame) 
         EXPECT_EQ(level()->m_pMapNode->position(), engine::Vec2(320, 92));
     }
     EXPECT_EQ(GameScene::getMapMaxH(), 320);
+}
+
+TEST_F(LevelEndTest, BetweenTheEndAndItsPanelPauseAndBackDoNothing) {
+    const struct {
+        const char* press;
+        const char* release;
+    } cases[] = {{"press pause", "release pause"}, {"key 6 down", "key 6 up"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        startLevel(kShort, 2);
+        step(30);
+        script("30 press right\n");
+        stepUntilOver();
+        const std::size_t requestsBefore = host_.size();
+        script(std::string("0 ") + c.press + "\n0 " + c.release + "\n");
+        step(30);
+        EXPECT_EQ(panelCount(), 1);
+        EXPECT_EQ(panel()->m_pCurrentPanel->name(), "Panel_Complete");
+        EXPECT_EQ(store().getIntegerForKey("game_count"), 1);
+        // One panel, one full-screen ad.
+        const std::vector<std::string> after(host_.begin() + requestsBefore, host_.end());
+        EXPECT_EQ(std::count(after.begin(), after.end(), "androidPlatfrom 3"), 1);
+        engine::Director::instance().reset();
+        DataUtil::bIsShowDialog = false;
+        store().setIntegerForKey("game_count", 0);
+    }
+}
+
+TEST_F(LevelEndTest, ALayoutWithoutAHudWidgetRefusesTheLevel) {
+    const std::string layout = testsupport::readFile(BERRY_SOURCE_DIR "/assets/res/GameScene.csb");
+    const std::string root = game_.dir() + "layouts/";
+    std::filesystem::create_directories(root + "res");
+    engine::FileUtils& files = engine::FileUtils::instance();
+    std::vector<std::string> roots = files.assetRoots();
+    roots.insert(roots.begin(), root);
+    files.setAssetRoots(roots);
+    GameScene::setMapFile(writeMap(kShort));
+    for (const char* widget : {"Button_Pause", "Button_Left", "Button_Right", "Button_Jump",
+                               "Text_Live", "Text_Level"}) {
+        SCOPED_TRACE(widget);
+        const std::string quoted = std::string("\"") + widget + "\"";
+        std::string broken = layout;
+        ASSERT_NE(broken.find(quoted), std::string::npos);
+        broken.replace(broken.find(quoted), quoted.size(), "\"Renamed\"");
+        std::ofstream(root + "res/GameScene.csb") << broken;
+        logs_.clear();
+        EXPECT_EQ(GameScene::create(), nullptr);
+        EXPECT_NE(
+            std::find(logs_.begin(), logs_.end(),
+                      "res/GameScene.csb: no usable widget " + quoted + " under \"Panel_Menu\""),
+            logs_.end());
+    }
 }
 
 } // namespace

@@ -192,4 +192,48 @@ TEST_F(OverSceneTest, MenuOpensTheMainMenuOnItsLevelSelect) {
     EXPECT_FALSE(DataUtil::bIsShowDialog);
 }
 
+TEST_F(OverSceneTest, TheBackKeyClosesTheRateDialogThenResumesOrLeavesForTheMenu) {
+    const struct {
+        OverSceneType kind;
+        bool toMenu;
+    } cases[] = {
+        {OverSceneType::Complete, true},
+        {OverSceneType::Failed, true},
+        {OverSceneType::Pause, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        startLevel(kLevel);
+        step(30);
+        store().setIntegerForKey("game_count", 2); // the third opening offers the rate dialog
+        store().setIntegerForKey("show_rate", 1);
+        OverScene* over = open(c.kind);
+        DataUtil::bIsShowDialog = true;
+        const auto rateDialogs = [over] {
+            return std::count_if(over->children().begin(), over->children().end(),
+                                 [](engine::Node* n) { return dynamic_cast<RateScene*>(n); });
+        };
+        ASSERT_EQ(rateDialogs(), 1);
+        script("0 key 6 down\n0 key 6 up\n");
+        step();
+        EXPECT_EQ(rateDialogs(), 0);
+        ASSERT_EQ(panel(), over);
+
+        script("0 key 6 down\n0 key 6 up\n");
+        step();
+        engine::Scene* scene = engine::Director::instance().runningScene();
+        auto* menu = dynamic_cast<MainScene*>(scene->children().front());
+        EXPECT_EQ(menu != nullptr, c.toMenu);
+        if (menu) {
+            EXPECT_EQ(menu->m_iPanelTag, 1);
+        } else {
+            EXPECT_EQ(panel(), nullptr);
+        }
+        EXPECT_FALSE(DataUtil::bIsShowDialog);
+        EXPECT_EQ(played("sound/button.mp3"), 2);
+        engine::Director::instance().reset();
+        audio_->clearCalls();
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -82,10 +83,21 @@ TEST_F(MobClickCppTest, RecordsEveryCallAsOneJsonLine) {
 TEST_F(MobClickCppTest, StartOpensTheFileEvenAfterEarlierCalls) {
     MobClickCpp::event("url", "unit-1");
     MobClickCpp::event("url", "unit-2");
+    // The clock moves on before the start call, so its own time would be the latest.
+    const auto recorded = std::chrono::system_clock::now();
+    while (std::chrono::system_clock::now() - recorded < std::chrono::milliseconds(3)) {
+    }
     MobClickCpp::start("5a1f0c3e9b7d42e8a6c1b0f4", nullptr);
     MobClickCpp::flush();
     EXPECT_EQ(fileSummaries(), (std::vector<std::string>{"start 5a1f0c3e9b7d42e8a6c1b0f4 (null)",
                                                          "event url unit-1", "event url unit-2"}));
+    std::vector<long long> times;
+    for (const std::string& line : fileLines()) {
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        times.push_back(d["time"].GetInt64());
+    }
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << times.front() << " " << times[1];
 }
 
 TEST_F(MobClickCppTest, ListenerSeesCallsAsTheyHappen) {
