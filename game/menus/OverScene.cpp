@@ -9,6 +9,7 @@
 #include "game/app/DataUtil.h"
 #include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
+#include "game/level/StarThresholds.h"
 #include "game/map/MapView.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/RateScene.h"
@@ -88,13 +89,13 @@ bool OverScene::showComplete(engine::ui::Widget* panel) {
 int OverScene::starRating(int score, int totalCoin) {
     const double s = score;
     const double t = totalCoin;
-    if (s > t * 0.81) {
+    if (s > t * kThreeStarShare) {
         return 3;
     }
-    if (s > t * 0.54) {
+    if (s > t * kTwoStarShare) {
         return 2;
     }
-    return s > t * 0.27 ? 1 : 0;
+    return s > t * kOneStarShare ? 1 : 0;
 }
 
 int OverScene::storeProgress() {

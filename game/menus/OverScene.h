@@ -28,7 +28,8 @@ public:
     // and acts as "Button_Menu" on the level-end panels.
     void backCallBack();
 
-    // Stars for a score out of a level's coin points: above 81 %, 54 %, 27 % give 3, 2, 1.
+    // Stars for a score out of a level's coin points: above 81 %, 54 %, 27 % give 3, 2, 1
+    // (StarThresholds.h).
     static int starRating(int score, int totalCoin);
 
     engine::ui::Widget* m_pCurrentPanel = nullptr;
