@@ -30,6 +30,11 @@ public:
     // Drops every copy made from this texture (it is being destroyed).
     void forget(const SdlTexture* texture);
     void clear();
+    // Drops every copy and makes the next ones with renderer.
+    void setRenderer(SDL_Renderer* renderer) {
+        clear();
+        renderer_ = renderer;
+    }
 
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }

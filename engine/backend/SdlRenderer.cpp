@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +41,35 @@ SdlRenderer::~SdlRenderer() {
     if (target_) {
         SDL_FreeSurface(target_);
     }
+}
+
+bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
+    std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
+    for (SdlTexture* texture : textures_) {
+        SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, texture->pixels());
+        if (!copy) {
+            log("Renderer: cannot make the textures again at the new size: %s", SDL_GetError());
+            for (const auto& [unused, done] : made) {
+                SDL_DestroyTexture(done);
+            }
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(target);
+            return false;
+        }
+        made.emplace_back(texture, copy);
+    }
+    for (const auto& [texture, copy] : made) {
+        texture->replaceTexture(copy);
+    }
+    scaled_.setRenderer(renderer);
+    SDL_DestroyRenderer(renderer_);
+    if (target_) {
+        SDL_FreeSurface(target_);
+    }
+    renderer_ = renderer;
+    target_ = target;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    return true;
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& fullPath) {

@@ -54,6 +54,10 @@ protected:
     // Takes ownership of the renderer and, when given, of the surface it draws into
     // (freed after the renderer).
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    // Moves to a new SDL renderer (and target surface, both owned from now on), making every
+    // texture handed out so far again there, so they keep drawing. False, with nothing
+    // changed and the new ones freed, when a texture cannot be made.
+    [[nodiscard]] bool moveTo(SDL_Renderer* renderer, SDL_Surface* target);
 
 private:
     // Output pixels of a design rectangle, edges rounded.

@@ -25,6 +25,13 @@ void SdlTexture::detach() {
     owner_ = nullptr;
 }
 
+void SdlTexture::replaceTexture(SDL_Texture* texture) {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = texture;
+}
+
 bool SdlTexture::isOpaque(const SDL_Rect& rect) {
     const std::array<int, 4> key{rect.x, rect.y, rect.w, rect.h};
     auto it = opaque_.find(key);

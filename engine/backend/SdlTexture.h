@@ -29,6 +29,9 @@ public:
 
     // The renderer is going away and frees its textures with it; this one draws no more.
     void detach();
+    // Its renderer moved to a new SDL renderer: texture (ownership taken) is the same pixels
+    // made there; the old one is destroyed.
+    void replaceTexture(SDL_Texture* texture);
 
 private:
     bool scanOpaque(const SDL_Rect& rect) const;

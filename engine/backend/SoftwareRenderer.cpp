@@ -9,17 +9,30 @@
 
 namespace engine {
 
-std::unique_ptr<SoftwareRenderer> SoftwareRenderer::create(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+namespace {
+
+// A surface of that size and a software renderer drawing into it; false after a log line.
+bool makeTarget(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log("Renderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
-        return nullptr;
+        return false;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         log("Renderer: cannot make a software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SoftwareRenderer> SoftwareRenderer::create(int width, int height) {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeTarget(width, height, surface, renderer)) {
         return nullptr;
     }
     return std::unique_ptr<SoftwareRenderer>(new SoftwareRenderer(renderer, surface));
@@ -55,6 +68,16 @@ SDL_RWops* vectorStream(std::vector<unsigned char>& bytes) {
 }
 
 } // namespace
+
+bool SoftwareRenderer::resize(int width, int height) {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeTarget(width, height, surface, renderer) || !moveTo(renderer, surface)) {
+        return false;
+    }
+    surface_ = surface;
+    return true;
+}
 
 bool SoftwareRenderer::savePng(const std::string& path) const {
     std::vector<unsigned char> png;

@@ -14,6 +14,10 @@ public:
     // nullptr (after a log line) when the surface or the renderer cannot be made.
     static std::unique_ptr<SoftwareRenderer> create(int width, int height);
 
+    // A new surface of width x height from the next frame on; the textures made so far keep
+    // drawing. False (after a log line, the old surface kept) when it cannot be made.
+    [[nodiscard]] bool resize(int width, int height);
+
     // The pixels of the last finished frame.
     SDL_Surface* surface() const { return surface_; }
     // Writes the last finished frame as a PNG, whole or not at all (made in memory, then

@@ -97,6 +97,21 @@ void Director::setView(View* view) {
     view_ = view;
 }
 
+void Director::resizeFrame(Size frameSize) {
+    if (!view_ || view_->frameSize() == frameSize) {
+        return;
+    }
+    view_->setFrameSize(frameSize);
+    // Retained: a node's hook may replace the scene.
+    const RefPtr<Scene> running = running_;
+    const RefPtr<Scene> next = next_;
+    for (Scene* scene : {running.get(), next.get()}) {
+        if (scene) {
+            scene->viewResized();
+        }
+    }
+}
+
 Size Director::winSize() const {
     return view_ ? view_->designResolutionSize() : Size();
 }

@@ -68,6 +68,11 @@ public:
     // --- view -----------------------------------------------------------------
     void setView(View* view);
     View* view() const { return view_.get(); }
+    // The window or surface now has frameSize output pixels: the view's policy is applied
+    // again and the running scene (and one waiting to be swapped in) hears viewResized(), so
+    // its screens look as if they had been made at this size. Nothing happens when the size
+    // is unchanged. Between frames only.
+    void resizeFrame(Size frameSize);
     // Design size; visible part of it; its origin. Zero without a view.
     Size winSize() const;
     Size visibleSize() const;

@@ -279,6 +279,15 @@ void Node::onExit() {
     running_ = false;
 }
 
+void Node::viewResized() {
+    const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->parent_ == this) {
+            child->viewResized();
+        }
+    }
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();

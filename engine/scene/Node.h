@@ -86,6 +86,9 @@ public:
     bool isRunning() const { return running_; }
     // Stops the actions and drops the scheduled callbacks of this node and its descendants.
     virtual void cleanup();
+    // The view's frame changed size (Director::resizeFrame): nodes that placed themselves by
+    // the visible area place themselves again. Reaches the whole subtree; overrides call this.
+    virtual void viewResized();
 
     // --- actions and per-frame update ----------------------------------------
     Action* runAction(Action* action);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class Node;
 }
@@ -12,6 +14,10 @@ public:
     // Applies the rules of every direct child of parent that is a widget with rules. A child
     // whose size changes has its own children placed again in turn.
     static void applyRules(Node* parent);
+    // After parent went from oldSize to its present size: sizes as applyRules gives them,
+    // and each child moved by as much as its rules' place moved, so a child that stands off
+    // its place (moved by an action) stays off it by as much.
+    static void followResize(Node* parent, const Size& oldSize);
 };
 
 } // namespace engine::ui

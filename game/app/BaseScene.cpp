@@ -18,6 +18,20 @@ bool BaseScene::init() {
     return true;
 }
 
+void BaseScene::viewResized() {
+    m_visibleSize = engine::Director::instance().visibleSize();
+    m_winSize = engine::Director::instance().winSize();
+    if (m_pPanelMenu) {
+        const engine::Size old = m_pPanelMenu->contentSize();
+        m_pPanelMenu->setContentSize(m_visibleSize);
+        engine::ui::LayoutHelper::followResize(m_pPanelMenu, old);
+    }
+    if (engine::Node* strip = getChildByName(kOwnAdsName)) {
+        strip->setPosition(ownAdsPosition());
+    }
+    engine::Layer::viewResized();
+}
+
 void BaseScene::initWithFile(const std::string& path) {
     m_pRootNode = engine::ui::LayoutReader::createNodeWithFile(path);
     if (!m_pRootNode) {

@@ -17,6 +17,10 @@ class BaseScene : public engine::Layer {
 public:
     // Stores the visible size and the window size of the view.
     bool init() override;
+    // The window changed size: the sizes are read again, "Panel_Menu" takes the new visible
+    // size (its children follow their rules, keeping any offset an action gave them) and the
+    // strip goes back to its place, as if the screen had been made at this size.
+    void viewResized() override;
 
     // Loads the layout, adds its root under this layer and fits "Panel_Menu" to the visible
     // size, re-placing the panel's children by their rules. A layout that cannot be loaded
@@ -25,8 +29,9 @@ public:
 
     // The promoted-apps strip (BaseSceneOwnAds.cpp): one animated icon per app of the saved
     // "ad.json" whose icon file is in the writable directory, in a menu at z-order 10
-    // centred at (m_winSize.width / 2, 50); the banner is hidden while it shows and
-    // requested when there is nothing to show or "ad_version" is -1.
+    // centred on the visible area's middle, 50 above its bottom (y 50 at 16:9), so that it
+    // shows whole at any aspect; the banner is hidden while it shows and requested when
+    // there is nothing to show or "ad_version" is -1.
     void addOwnAds();
 
     engine::Size m_visibleSize;
@@ -35,8 +40,14 @@ public:
     engine::Node* m_pPanelMenu;
 
 protected:
+    // Name of the strip's menu among this layer's children.
+    static constexpr const char* kOwnAdsName = "OwnAds";
+
     BaseScene();
     ~BaseScene() override;
+
+    // Where the strip's menu stands: the middle of the visible area, 50 above its bottom.
+    engine::Vec2 ownAdsPosition() const;
 
     // Allocates and initialises a screen; autoreleased on success, nullptr on failure.
     template <typename T> static T* createScreen() {

@@ -36,6 +36,13 @@ void startIconAnimation(engine::Node* icon, int type) {
 
 } // namespace
 
+engine::Vec2 BaseScene::ownAdsPosition() const {
+    // The visible area is centred on the design area, so its bottom is half the cropped
+    // height up.
+    const float visibleBottom = (m_winSize.height - m_visibleSize.height) / 2;
+    return engine::Vec2(m_winSize.width / 2, visibleBottom + 50);
+}
+
 void BaseScene::addOwnAds() {
     if (engine::KeyValueStore::instance().getIntegerForKey(kKeyAdVersion) == -1) {
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
@@ -66,8 +73,8 @@ void BaseScene::addOwnAds() {
         return;
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
-    menu->setPosition(m_winSize.width / 2, 50);
+    menu->setPosition(ownAdsPosition());
     menu->alignItemsHorizontallyWithPadding(30);
-    addChild(menu, 10);
+    addChild(menu, 10, kOwnAdsName);
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
 }

@@ -277,6 +277,23 @@ void GameScene::rightUp() {
     HeroView::getHeroInstance()->setHeroState(HeroDirection::StandRight);
 }
 
+void GameScene::viewResized() {
+    const engine::Vec2 slotBefore = starSlot(1);
+    BaseScene::viewResized();
+    // The stars are the panel's only children placed by code instead of layout rules; every
+    // slot moves by the same amount.
+    const engine::Vec2 shift = starSlot(1) - slotBefore;
+    for (engine::Node* child : m_pPanelMenu->children()) {
+        if (!dynamic_cast<engine::ui::Widget*>(child)) {
+            child->setPosition(child->position() + shift);
+        }
+    }
+    HeroView* hero = HeroView::getHeroInstance();
+    if (hero && hero->parent() == m_pMapNode) {
+        moveCamera();
+    }
+}
+
 void GameScene::update(float /*dt*/) {
     HeroView* hero = HeroView::getHeroInstance();
     // A replacement screen built from the pause panel takes the hero and map singletons at

@@ -28,6 +28,9 @@ public:
 
     bool init() override;
     void update(float dt) override;
+    // Also moves the HUD stars with the top of the visible area and the camera to the
+    // visible height.
+    void viewResized() override;
 
     void pauseCallBack(engine::Ref* sender, engine::TouchKind event);
     void leftCallBack(engine::Ref* sender, engine::TouchKind event);

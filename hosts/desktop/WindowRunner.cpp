@@ -168,9 +168,7 @@ void WindowRunner::resized() {
     const engine::Size output = renderer_->outputSize();
     input_->setWindowSize(windowW, windowH, static_cast<int>(output.width),
                           static_cast<int>(output.height));
-    if (engine::View* view = engine::Director::instance().view()) {
-        view->setFrameSize(output);
-    }
+    engine::Director::instance().resizeFrame(output);
     redraw_ = true;
 }
 

@@ -67,10 +67,25 @@ public:
     void resetDirector() {
         engine::Director& director = engine::Director::instance();
         director.reset();
+        if (renderer_->outputSize() != engine::Size(960, 540)) {
+            (void)renderer_->resize(960, 540); // a failure is logged and shows in the pictures
+        }
         director.setRenderer(renderer_.get());
         director.setRenderEveryFrame(false);
         director.setView(engine::View::create("test", engine::Size(960, 540)));
     }
+
+    // The surface becomes width x height as a window would: before a launch the game opens
+    // at that size, after it the running screens are fitted again. False when the surface
+    // cannot be made (logged).
+    [[nodiscard]] bool resizeFrame(int width, int height) {
+        if (!renderer_->resize(width, height)) {
+            return false;
+        }
+        engine::Director::instance().resizeFrame(engine::Size(width, height));
+        return true;
+    }
+    engine::SoftwareRenderer* renderer() const { return renderer_.get(); }
 
     // Empties the Director and every cache, puts the services back and removes the directory.
     void close() {

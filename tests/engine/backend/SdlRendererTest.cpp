@@ -68,6 +68,28 @@ TEST_F(SdlRendererTest, TexturesMayOutliveTheirRenderer) {
     EXPECT_EQ(kept->width(), 16); // still a valid object; released after the renderer is gone
 }
 
+TEST_F(SdlRendererTest, AResizedSurfaceKeepsDrawingTheTexturesMadeBefore) {
+    start(32, 32, {32, 32});
+    sprite("quad", {8, 8}); // drawn as it is, lower-left corner at (0, 0)
+    engine::Sprite* scaled = sprite("quad", {24, 8});
+    scaled->setScale(0.5f); // through a resampled copy
+    frame();
+    ASSERT_TRUE(renderer->resize(64, 48));
+    director().view()->setFrameSize(engine::Size(64, 48));
+    SDL_Surface* pixels = frame();
+    ASSERT_EQ(pixels->w, 64);
+    ASSERT_EQ(pixels->h, 48);
+    EXPECT_EQ(renderer->outputSize(), engine::Size(64, 48));
+    const auto rgb = [pixels](int x, int y) {
+        const Rgba p = pixelAt(pixels, x, y);
+        return std::vector<int>{p.r, p.g, p.b};
+    };
+    // Scale 2 and no crop on x; the 32 x 24 design rows that show start 4 design pixels up.
+    EXPECT_EQ(rgb(2, 44), (std::vector<int>{0, 0, 255})) << "lower left of the quad";
+    EXPECT_EQ(rgb(30, 26), (std::vector<int>{0, 255, 0})) << "its upper right";
+    EXPECT_EQ(rgb(42, 46), (std::vector<int>{0, 0, 255})) << "the resampled one";
+}
+
 TEST_F(SdlRendererTest, BadImagesAndFontsAreReportedByName) {
     start(32, 32, {32, 32});
     const std::string garbage = dir.file("garbage.png");

@@ -13,7 +13,7 @@
 namespace coretest {
 
 // A node that writes its name into a shared journal when it is updated, drawn,
-// entered, exited or destroyed.
+// entered, exited, told of a resize or destroyed.
 class Probe : public engine::Node {
 public:
     static Probe* create(std::vector<std::string>* journal, const std::string& name) {
@@ -33,6 +33,10 @@ public:
     void onExit() override {
         journal_->push_back("exit " + name());
         Node::onExit();
+    }
+    void viewResized() override {
+        journal_->push_back("resized " + name());
+        Node::viewResized();
     }
 
 protected:

@@ -138,6 +138,22 @@ TEST_F(DirectorFrame, DrawsOnlyFramesAskedForWhenNotDrawingEveryFrame) {
 
 using DirectorRemoval = CoreTest;
 
+TEST_F(DirectorFrame, AResizedFrameRefitsTheRunningTreeOnceTheViewIsAtTheNewSize) {
+    director().setView(engine::View::create("test", engine::Size(960, 540)));
+    engine::Scene* scene = runScene();
+    Probe* outer = Probe::create(&journal, "outer");
+    outer->addChild(Probe::create(&journal, "inner"));
+    scene->addChild(outer);
+    journal.clear();
+
+    director().resizeFrame(engine::Size(1024, 768));
+    EXPECT_EQ(journal, (std::vector<std::string>{"resized outer", "resized inner"}));
+    EXPECT_EQ(director().visibleSize(), engine::Size(720, 540));
+    journal.clear();
+    director().resizeFrame(engine::Size(1024, 768));
+    EXPECT_TRUE(journal.empty()) << "the same size again changes nothing";
+}
+
 TEST_F(DirectorRemoval, ANodeRemovedByAnUpdateMissesItsPendingCallbackAction) {
     Scene* scene = runScene();
     Probe* victim = Probe::create(&journal, "victim");

@@ -101,4 +101,31 @@ TEST_F(LayoutHelperTest, TheFileIsPlacedByItsRulesAndResizedChildrenPlaceTheirOw
     EXPECT_EQ(end->position(), Vec2(670, 20));
 }
 
+TEST_F(LayoutHelperTest, FollowingAResizeKeepsWhatActionsMoved) {
+    // A title hanging above the top that an action dropped 200, a bottom bar of half the
+    // width holding a button pinned to its right end, and a node without rules.
+    Node* root = LayoutReader::createNodeWithText(R"({"root":{"type":"Panel","size":[960,540],
+      "children":[
+        {"type":"Panel","name":"Title","size":[200,100],"position":[480,640],"anchor":[0.5,0.5],
+         "layout":{"percentX":0.5,"top":-150}},
+        {"type":"Panel","name":"Bar","size":[480,80],"position":[0,0],
+         "layout":{"left":0,"bottom":0,"percentWidth":0.5},
+         "children":[{"type":"Panel","name":"End","size":[40,40],"position":[430,20],
+                      "layout":{"right":10,"bottom":20}}]},
+        {"type":"Panel","name":"Free","size":[10,10],"position":[300,300]}]}})",
+                                                  "follow");
+    ASSERT_NE(root, nullptr);
+    Node* title = root->getChildByName("Title");
+    Node* end = root->getChildByName("Bar")->getChildByName("End");
+    title->setPosition(title->position() + Vec2(0, -200));
+    end->setPosition(end->position() + Vec2(-5, 0));
+
+    root->setContentSize(Size(720, 600));
+    LayoutHelper::followResize(root, Size(960, 540));
+    EXPECT_EQ(title->position(), Vec2(360, 500)) << "its place moved 60 up, it stays 200 below";
+    EXPECT_EQ(root->getChildByName("Bar")->contentSize(), Size(360, 80));
+    EXPECT_EQ(end->position(), Vec2(305, 20)) << "pinned to the narrower bar, 5 off its place";
+    EXPECT_EQ(root->getChildByName("Free")->position(), Vec2(300, 300));
+}
+
 } // namespace

@@ -93,6 +93,40 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
     EXPECT_EQ(tapIcon(items[2]), "goAppStore 8 com.d");
 }
 
+TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
+    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",5]])");
+    writeIcon("a.png");
+    writeIcon("b.png");
+    // 16:9, 4:3, a 20:9 phone, 21:9; made at that size and resized to it from 16:9.
+    const std::pair<int, int> sizes[] = {{960, 540}, {1024, 768}, {2400, 1080}, {2560, 1080}};
+    for (const auto& [w, h] : sizes) {
+        for (const bool resized : {false, true}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +
+                         (resized ? " resized" : " opened"));
+            waitForDownloads();
+            restart();
+            if (!resized) {
+                ASSERT_TRUE(game_.resizeFrame(w, h));
+            }
+            launch();
+            if (resized) {
+                ASSERT_TRUE(game_.resizeFrame(w, h));
+            }
+            const engine::Rect visible = engine::Director::instance().view()->visibleRect();
+            const std::vector<engine::MenuItemImage*> items = icons();
+            ASSERT_EQ(items.size(), 2u);
+            for (engine::MenuItemImage* icon : items) {
+                const engine::Size size = icon->contentSize();
+                const engine::Vec2 low = icon->convertToWorldSpace(engine::Vec2(0, 0));
+                const engine::Vec2 high =
+                    icon->convertToWorldSpace(engine::Vec2(size.width, size.height));
+                EXPECT_TRUE(visible.contains(low) && visible.contains(high));
+                EXPECT_NEAR(centre(icon).y, visible.minY() + 50, 0.01f);
+            }
+        }
+    }
+}
+
 TEST_F(OwnAdsTest, EachTypeHasItsAnimation) {
     writeFile("ad.json", R"([0,["p1","a.png",1],["p2","b.png",2],["p3","c.png",3],
                                ["p5","d.png",5]])");
