@@ -2,7 +2,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "game/menus/MainScene.h"
 
-#include "MenuFixture.h"
+#include "tests/game/fixtures/MenuFixture.h"
 
 #include <SDL.h>
 
