@@ -23,6 +23,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace desktop {
 
@@ -37,6 +39,20 @@ void shutDown() {
     engine::AudioEngine::instance().setBackend(nullptr);
 }
 
+// What is wrong when no asset root holds the game's "res" folder ("" when one does).
+std::string missingAssets(const std::vector<std::string>& roots) {
+    if (roots.empty()) {
+        return "cannot tell where the program is, so the game's files cannot be found";
+    }
+    for (const std::string& root : roots) {
+        std::error_code error;
+        if (std::filesystem::is_directory(std::filesystem::path(root) / "res", error)) {
+            return "";
+        }
+    }
+    return "the game's files are missing: no folder " + roots.front() + "/res";
+}
+
 } // namespace
 
 int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& assetRoots) {
@@ -49,6 +65,10 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
     if (options.help) {
         std::fputs(Options::helpText().c_str(), stdout);
         return 0;
+    }
+    if (const std::string missing = missingAssets(assetRoots); !missing.empty()) {
+        std::fprintf(stderr, "berry-run: %s\n", missing.c_str());
+        return 1;
     }
     if (options.headless) {
         // No display and no sound card are ever touched, whatever the environment says.
