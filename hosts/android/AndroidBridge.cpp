@@ -42,19 +42,14 @@ FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
         return {false, 0};
     }
     if (!launched_ || paused_ || !director.isAnimating()) {
-        stepper_.reset();
+        loop_.reset();
         return {};
     }
-    const int steps = stepper_.advance(nowNanos);
+    const int steps = loop_.stepsDue(nowNanos);
     if (steps == 0) {
-        return {true, stepper_.nanosUntilNextStep()};
+        return {true, loop_.ticksUntilNextStep()};
     }
-    for (int i = 0; i < steps && !director.hasEnded(); ++i) {
-        if (i + 1 == steps) {
-            director.setNextFrameRendered();
-        }
-        director.mainLoop(1.0f / FrameStepper::kStepsPerSecond);
-    }
+    engine::FrameLoop::run(steps);
     return {!director.hasEnded(), 0};
 }
 
@@ -92,7 +87,7 @@ void AndroidBridge::pause() {
         return;
     }
     paused_ = true;
-    stepper_.reset();
+    loop_.reset();
     if (launched_) {
         releaseHeld();
         engine::Application::instance()->applicationDidEnterBackground();

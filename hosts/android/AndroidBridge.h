@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Touch.h"
-#include "hosts/android/FrameStepper.h"
 
 #include <cstdint>
 #include <map>
@@ -26,6 +26,8 @@ struct FrameResult {
 class AndroidBridge {
 public:
     static constexpr int kMaxStepsPerFrame = 4;
+    // The surface's frame times are nanoseconds of a monotonic clock.
+    static constexpr std::int64_t kNanosPerSecond = 1000000000;
 
     // `renderer` (not owned) draws the frames; nullptr draws nothing.
     explicit AndroidBridge(GlesRenderer* renderer) : renderer_(renderer) {}
@@ -34,7 +36,7 @@ public:
     void surfaceCreated();
     // The surface's size in pixels. The first call launches the application.
     void surfaceChanged(int width, int height);
-    // Steps the game at 60 steps per second of `nowNanos` (a monotonic clock) and draws the
+    // Steps the game at its fixed step over `nowNanos` (a monotonic clock) and draws the
     // last step.
     FrameResult drawFrame(std::int64_t nowNanos);
 
@@ -55,7 +57,7 @@ private:
     void releaseHeld();
 
     GlesRenderer* renderer_;
-    FrameStepper stepper_{kMaxStepsPerFrame};
+    engine::FrameLoop loop_{kNanosPerSecond, kMaxStepsPerFrame};
     // Pointers down, at their last position.
     std::map<int, engine::Vec2> held_;
     bool backHeld_ = false;

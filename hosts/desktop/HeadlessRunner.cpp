@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/RecordingAudioBackend.h"
@@ -60,10 +61,7 @@ bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& ov
         const bool last = frame + 1 == frames && !options_.screenshot.empty();
         drawnBefore = surface.framesDrawn();
         if (director.isAnimating()) {
-            if (every || last) {
-                director.setNextFrameRendered();
-            }
-            director.mainLoop(1.0f / 60);
+            engine::FrameLoop::step(every || last);
         }
         host_.step();
         for (FrameHook* hook : hooks_) {
@@ -77,8 +75,8 @@ bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& ov
             screenshotWritten = true;
         }
         if (options_.realtime) {
-            std::this_thread::sleep_until(start +
-                                          std::chrono::microseconds((frame + 1) * 1000000 / 60));
+            const std::chrono::duration<double> step(director.animationInterval());
+            std::this_thread::sleep_until(start + step * (frame + 1));
         }
     }
     // The app ended before the frame that was to be the last: picture it as it stands.

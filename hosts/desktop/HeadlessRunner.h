@@ -17,7 +17,7 @@ namespace desktop {
 class OverlayRenderer;
 
 // The game with no window: a 960 x 540 software surface, the recording audio backend, one
-// step of exactly 1/60 s per frame, and drawing only for the frames that are captured.
+// fixed step per frame (`FrameLoop`), and drawing only for the frames that are captured.
 class HeadlessRunner {
 public:
     static constexpr int kWidth = 960;

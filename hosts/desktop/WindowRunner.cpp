@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -17,7 +18,8 @@
 namespace desktop {
 
 WindowRunner::WindowRunner(const Options& options, HostActivity& host)
-    : options_(options), host_(host), clock_(SDL_GetPerformanceFrequency(), kMaxStepsPerFrame) {}
+    : options_(options), host_(host),
+      loop_(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()), kMaxStepsPerFrame) {}
 
 WindowRunner::~WindowRunner() {
     input_.reset();
@@ -68,13 +70,9 @@ bool WindowRunner::open() {
 
 void WindowRunner::loop() {
     engine::Director& director = engine::Director::instance();
-    std::uint64_t last = SDL_GetPerformanceCounter();
     while (pollEvents() && !director.hasEnded()) {
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const std::uint64_t elapsed = now - last;
-        last = now;
         if (inBackground_ || !director.isAnimating()) {
-            clock_.reset(); // no burst of catch-up steps on return
+            loop_.reset();
             if (redraw_) {
                 overlay_->drawNow();
                 redraw_ = false;
@@ -82,9 +80,9 @@ void WindowRunner::loop() {
             waitTicks(SDL_GetPerformanceFrequency() / 10);
             continue;
         }
-        const int due = clock_.advance(elapsed);
+        const int due = loop_.stepsDue(static_cast<std::int64_t>(SDL_GetPerformanceCounter()));
         if (due == 0) {
-            waitTicks(clock_.ticksUntilNextStep());
+            waitTicks(static_cast<std::uint64_t>(loop_.ticksUntilNextStep()));
             continue;
         }
         steps(due);
@@ -95,16 +93,8 @@ void WindowRunner::loop() {
 }
 
 void WindowRunner::steps(int count) {
-    engine::Director& director = engine::Director::instance();
-    for (int i = 0; i < count && !director.hasEnded(); ++i) {
-        // Only the last step of the batch is drawn; presenting it waits for the display.
-        if (i + 1 == count) {
-            director.setNextFrameRendered();
-        }
-        director.mainLoop(1.0f / 60);
-        host_.step();
-        ++stepsRun_;
-    }
+    // Only the last step of the batch is drawn; presenting it waits for the display.
+    stepsRun_ += engine::FrameLoop::run(count, [this] { host_.step(); });
     redraw_ = false;
 }
 

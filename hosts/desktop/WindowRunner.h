@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/backend/InputSink.h"
-#include "hosts/desktop/FixedStepClock.h"
+#include "engine/core/FrameLoop.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
 
@@ -20,7 +20,7 @@ namespace desktop {
 class OverlayRenderer;
 
 // The game in a resizable window: 960 x 540 at start, F11 for full screen, the view's
-// policy applied to the real size on every resize, exactly 60 game steps per second
+// policy applied to the real size on every resize, the game's fixed step (`FrameLoop`)
 // whatever the display's rate. Minimising or leaving the window sends the app to the
 // background, coming back brings it to the foreground; closing the window ends the app.
 class WindowRunner {
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
-    FixedStepClock clock_;
+    engine::FrameLoop loop_;
     std::uint64_t stepsRun_ = 0;
     bool minimised_ = false;
     bool focused_ = true;

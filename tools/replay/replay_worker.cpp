@@ -7,6 +7,7 @@
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
@@ -51,7 +52,7 @@ void play(desktop::HostActivity& host, int level, long frames, long first,
     director.mainLoop(0); // swaps the level in: frame 0 is its first step
     for (long frame = 0; frame < frames; ++frame) {
         script.beforeFrame(static_cast<std::uint64_t>(frame));
-        director.mainLoop(1.0f / 60);
+        engine::FrameLoop::step(false);
         host.step();
         if (frame >= first) {
             desktop::JsonLine line;
@@ -94,7 +95,7 @@ int main() {
     director.setRenderer(surface.get());
     director.setRenderEveryFrame(false);
     engine::Application::instance()->applicationDidFinishLaunching();
-    director.mainLoop(1.0f / 60); // the first menu does the run's one-time work
+    engine::FrameLoop::step(false); // the first menu does the run's one-time work
 
     for (std::string request; std::getline(std::cin, request);) {
         std::istringstream in(request);

@@ -1,0 +1,60 @@
+#include "engine/core/FrameLoop.h"
+
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int FrameLoop::stepsDue(std::int64_t now) {
+    if (!started_) {
+        started_ = true;
+        last_ = now;
+        return 0;
+    }
+    // Gaps over a second only add dropped steps; capping them keeps the sum in range.
+    const std::int64_t elapsed = std::clamp<std::int64_t>(now - last_, 0, ticksPerSecond_);
+    last_ = now;
+    accumulated_ += elapsed * stepsPerSecond();
+    const std::int64_t due = accumulated_ / ticksPerSecond_;
+    accumulated_ %= ticksPerSecond_;
+    return static_cast<int>(std::min<std::int64_t>(due, maxSteps_));
+}
+
+std::int64_t FrameLoop::ticksUntilNextStep() const {
+    const std::int64_t rate = stepsPerSecond();
+    const std::int64_t missing = ticksPerSecond_ - accumulated_;
+    return (missing + rate - 1) / rate;
+}
+
+int FrameLoop::run(int count, const std::function<void()>& afterStep) {
+    Director& director = Director::instance();
+    int done = 0;
+    for (; done < count && !director.hasEnded(); ++done) {
+        step(done + 1 == count);
+        if (afterStep) {
+            afterStep();
+        }
+    }
+    return done;
+}
+
+void FrameLoop::step(bool draw) {
+    Director& director = Director::instance();
+    if (draw) {
+        director.setNextFrameRendered();
+    }
+    director.mainLoop(stepSeconds());
+}
+
+float FrameLoop::stepSeconds() {
+    return static_cast<float>(Director::instance().animationInterval());
+}
+
+std::int64_t FrameLoop::stepsPerSecond() {
+    const double interval = Director::instance().animationInterval();
+    return interval > 0 ? std::max<std::int64_t>(1, std::llround(1 / interval)) : 1;
+}
+
+} // namespace engine
