@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,21 @@ int clampToInt(long long n) {
     return static_cast<int>(n);
 }
 
+// Truncates toward zero like a cast, but a number beyond the int range gives the nearest int
+// and NaN gives 0, where the cast is undefined.
+int truncateToInt(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (v <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(v);
+}
+
 // Fewest significant digits that read back as the same number of type T.
 template <typename T> std::string shortest(T v, T (*parse)(const char*, char**)) {
     char buffer[40];
@@ -59,9 +75,9 @@ int Value::asInt() const {
     case Type::Int:
         return int_;
     case Type::Float:
-        return static_cast<int>(float_);
+        return truncateToInt(float_);
     case Type::Double:
-        return static_cast<int>(double_);
+        return truncateToInt(double_);
     case Type::Bool:
         return bool_ ? 1 : 0;
     case Type::String:

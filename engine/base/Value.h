@@ -7,7 +7,8 @@
 namespace engine {
 
 // A tagged value: nothing, int, float, double, bool or text. Conversions never
-// fail: a text converts to its leading decimal number, 0 when it has none.
+// fail: a text converts to its leading decimal number, 0 when it has none; a number beyond
+// the int range converts to the nearest int.
 class Value {
 public:
     enum class Type { None, Int, Float, Double, Bool, String };

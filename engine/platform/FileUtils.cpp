@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,20 @@ std::string defaultWritablePath() {
         return joinPath(dataHome, "berry-run/");
     }
     return joinPath(homeDirectory(), ".local/share/berry-run/");
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return path;
+    }
+    std::string here(PATH_MAX, '\0');
+    if (!::getcwd(here.data(), here.size())) {
+        log("files: cannot read the current directory (%s); %s stays relative",
+            std::strerror(errno), path.c_str());
+        return path;
+    }
+    here.resize(std::strlen(here.c_str()));
+    return joinPath(here, path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
 
 // mkdir -p: creates every missing folder of the path.
@@ -155,8 +170,20 @@ std::optional<std::string> FileUtils::getFileHead(const std::string& name,
     return readWhole<std::string>(fullPathForFilename(name), maxBytes);
 }
 
+bool FileUtils::isFileAtPath(const std::string& path) {
+    return !path.empty() && isRegularFile(path);
+}
+
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
+    return readWhole<std::string>(path);
+}
+
+std::string FileUtils::writableDirectory() const {
+    return writablePath_.empty() ? defaultWritablePath() : writablePath_;
+}
+
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::string path = writableDirectory();
     if (!makeDirectories(path)) {
         log("files: cannot create writable directory %s: %s", path.c_str(), std::strerror(errno));
     }
@@ -164,7 +191,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = withSeparator(path);
+    writablePath_ = withSeparator(absolutePath(path));
 }
 
 } // namespace engine

@@ -37,11 +37,20 @@ public:
     [[nodiscard]] std::optional<std::string> getFileHead(const std::string& name,
                                                          std::size_t maxBytes) const;
 
-    // The writable directory, ending with a separator, created (with its parents) when
-    // missing. Default: $XDG_DATA_HOME/berry-run/, else ~/.local/share/berry-run/.
+    // Files of the writable directory are read by their own path, never through the asset
+    // search: a regular file at exactly `path`, and its whole text.
+    static bool isFileAtPath(const std::string& path);
+    [[nodiscard]] static std::optional<std::string> readFileAtPath(const std::string& path);
+
+    // The writable directory, absolute and ending with a separator, created (with its
+    // parents) when missing. Default: $XDG_DATA_HOME/berry-run/, else
+    // ~/.local/share/berry-run/.
     std::string getWritablePath() const;
-    // Replaces the writable directory; a separator is appended when missing; "" restores
-    // the default.
+    // The same path, without creating anything.
+    std::string writableDirectory() const;
+    // Replaces the writable directory; a relative path is taken from the current directory
+    // now, so a later change of directory or the asset search cannot move it; a separator
+    // is appended when missing; "" restores the default.
     void setWritablePath(const std::string& path);
 
 private:

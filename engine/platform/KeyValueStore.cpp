@@ -27,7 +27,7 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     if (::access(path.c_str(), F_OK) != 0) {
         return ReadResult::Missing;
     }
-    std::optional<std::string> text = FileUtils::instance().getStringFromFile(path);
+    std::optional<std::string> text = FileUtils::readFileAtPath(path);
     if (!text) {
         why = "cannot be read";
         return ReadResult::Damaged;
@@ -39,7 +39,8 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     }
     // No encoding check: text values are stored byte for byte and must read back the same.
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(
+        text->data(), text->size());
     if (document.HasParseError()) {
         why = "byte " + std::to_string(document.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(document.GetParseError());
@@ -172,12 +173,14 @@ void KeyValueStore::set(const std::string& key, Value value) {
 }
 
 void KeyValueStore::ensureLoaded() {
-    if (loaded_) {
+    FileUtils& files = FileUtils::instance();
+    if (loaded_ && directory_ == files.writableDirectory()) {
         return;
     }
     loaded_ = true;
     values_.clear();
-    directory_ = FileUtils::instance().getWritablePath();
+    damaged_.clear();
+    directory_ = files.getWritablePath();
     std::string mainPath = directory_ + kFileName;
     std::string backupPath = mainPath + ".bak";
     std::string why;
@@ -188,10 +191,17 @@ void KeyValueStore::ensureLoaded() {
     }
     if (main == ReadResult::Damaged) {
         log("prefs: %s %s; using the backup %s", mainPath.c_str(), why.c_str(), backupPath.c_str());
+        // A folder in its place is left alone: the write then fails and says so.
+        if (FileUtils::isFileAtPath(mainPath)) {
+            damaged_.push_back(mainPath);
+        }
     }
     ReadResult backup = readStoreFile(backupPath, values_, why);
     if (backup == ReadResult::Damaged) {
         log("prefs: backup %s is damaged (%s); starting empty", backupPath.c_str(), why.c_str());
+        if (FileUtils::isFileAtPath(backupPath)) {
+            damaged_.push_back(backupPath);
+        }
         values_.clear();
     } else if (backup == ReadResult::Missing && main == ReadResult::Damaged) {
         log("prefs: no backup %s; starting empty", backupPath.c_str());
@@ -206,8 +216,15 @@ void KeyValueStore::write() {
     std::string backupPath = mainPath + ".bak";
     std::string tempPath = mainPath + ".tmp";
     if (!writeSynced(tempPath, serialize(values_))) {
-        log("prefs: cannot write %s: %s", tempPath.c_str(), std::strerror(errno));
+        const std::string reason = std::strerror(errno);
+        log("prefs: cannot write %s: %s", tempPath.c_str(), reason.c_str());
         ::unlink(tempPath.c_str());
+        reportFailure(reason);
+        return;
+    }
+    if (!keepDamagedAside()) {
+        ::unlink(tempPath.c_str());
+        reportFailure("a damaged copy cannot be moved aside");
         return;
     }
     // A damaged or missing prefs.json must not replace the backup that was used instead.
@@ -216,13 +233,37 @@ void KeyValueStore::write() {
             std::strerror(errno));
     }
     if (::rename(tempPath.c_str(), mainPath.c_str()) != 0) {
-        log("prefs: cannot replace %s: %s", mainPath.c_str(), std::strerror(errno));
+        const std::string reason = std::strerror(errno);
+        log("prefs: cannot replace %s: %s", mainPath.c_str(), reason.c_str());
         ::unlink(tempPath.c_str());
         mainFileGood_ = false;
+        reportFailure(reason);
         return;
     }
     syncDirectory(directory_);
     mainFileGood_ = true;
+}
+
+bool KeyValueStore::keepDamagedAside() {
+    std::vector<std::string> left;
+    for (const std::string& path : damaged_) {
+        const std::string aside = path + ".damaged";
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            log("prefs: the damaged %s is kept as %s", path.c_str(), aside.c_str());
+        } else {
+            log("prefs: cannot keep the damaged %s as %s: %s", path.c_str(), aside.c_str(),
+                std::strerror(errno));
+            left.push_back(path);
+        }
+    }
+    damaged_ = std::move(left);
+    return damaged_.empty();
+}
+
+void KeyValueStore::reportFailure(const std::string& reason) {
+    if (writeFailed_) {
+        writeFailed_(reason);
+    }
 }
 
 } // namespace engine

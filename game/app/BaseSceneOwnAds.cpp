@@ -48,13 +48,12 @@ void BaseScene::addOwnAds() {
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
         return;
     }
-    engine::FileUtils& files = engine::FileUtils::instance();
-    const std::string folder = files.getWritablePath();
+    const std::string folder = engine::FileUtils::instance().getWritablePath();
     std::vector<engine::MenuItemImage*> items;
     for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
         // Only names the download would have saved, so the list cannot point at other files.
         const std::string path = folder + ad.sIcon;
-        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !files.isFileExist(path)) {
+        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !engine::FileUtils::isFileAtPath(path)) {
             continue;
         }
         const std::string package = ad.sPackage;

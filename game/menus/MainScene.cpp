@@ -20,7 +20,6 @@
 #include "game/services/HttpClientUtil.h"
 #include "game/services/MobClickCpp.h"
 #include "game/services/PlatfromUtil.h"
-#include "game/services/ReadFileUtil.h"
 
 #include <algorithm>
 
@@ -153,7 +152,7 @@ void MainScene::showPanelByTag(int tag) {
 void MainScene::initLevel() {
     const int open =
         std::max(engine::KeyValueStore::instance().getIntegerForKey(kKeyReccordLevel), 1);
-    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey(kKeyLevelStar);
+    const engine::ValueVector stars = DataUtil::getLevelStars();
     for (int level = 1; level <= kLevelCount; ++level) {
         LevelTile tile;
         if (!findLevelTile(level, tile)) {

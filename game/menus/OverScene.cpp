@@ -15,7 +15,6 @@
 #include "game/menus/RateScene.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/PlatfromUtil.h"
-#include "game/services/ReadFileUtil.h"
 
 #include <algorithm>
 
@@ -105,20 +104,18 @@ int OverScene::storeProgress() {
         store.setIntegerForKey(kKeyReccordLevel, level + 1);
     }
     const int rating = starRating(DataUtil::iCurrentScore, DataUtil::iTotalCoin);
-    const engine::ValueVector stars = ReadFileUtil::getValueVectorByKey(kKeyLevelStar);
+    const engine::ValueVector stars = DataUtil::getLevelStars();
     const int index = level - 1;
-    // A list shorter than the level (never written by a first menu) counts as 0 stars.
     const int best =
         index >= 0 && index < static_cast<int>(stars.size()) ? stars[index].asInt() : 0;
     if (best < rating) {
-        ReadFileUtil::setOneValueForKey(kKeyLevelStar, engine::Value(rating), index);
+        DataUtil::setLevelStars(level, rating);
     }
     return rating;
 }
 
 void OverScene::countGame() {
-    engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    store.setIntegerForKey(kKeyGameCount, store.getIntegerForKey(kKeyGameCount) + 1);
+    DataUtil::addToStoredInt(kKeyGameCount, 1);
 }
 
 void OverScene::requestAfterGame(int count) {

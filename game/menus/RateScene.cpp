@@ -3,6 +3,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
+#include "game/app/DataUtil.h"
 #include "game/app/StoredKeys.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/PlatfromUtil.h"
@@ -35,9 +36,8 @@ void RateScene::yesCallBack(engine::Ref*, TouchKind kind) {
     AudioUtil::playSound("sound/button.mp3", false);
     removeFromParent(); // may be the last reference: nothing of this object is used after it
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::RateApp);
-    engine::KeyValueStore& store = engine::KeyValueStore::instance();
-    store.setBoolForKey(kKeyClickRate, true);
-    store.setIntegerForKey(kKeyTotalCoins, store.getIntegerForKey(kKeyTotalCoins) + 1000);
+    engine::KeyValueStore::instance().setBoolForKey(kKeyClickRate, true);
+    DataUtil::addToStoredInt(kKeyTotalCoins, 1000);
 }
 
 void RateScene::noCallBack(engine::Ref*, TouchKind kind) {

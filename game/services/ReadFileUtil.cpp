@@ -111,12 +111,11 @@ HttpConfStruct ReadFileUtil::getHttpConfDataFromStr(const std::string& text) {
 }
 
 std::vector<HttpAdStruct> ReadFileUtil::readAdConfData() {
-    engine::FileUtils& files = engine::FileUtils::instance();
-    const std::string path = files.getWritablePath() + "ad.json";
-    if (!files.isFileExist(path)) {
+    const std::string path = engine::FileUtils::instance().getWritablePath() + "ad.json";
+    if (!engine::FileUtils::isFileAtPath(path)) {
         engine::log("json file is not find [%s]", path.c_str());
     }
-    const std::string text = files.getStringFromFile(path).value_or("");
+    const std::string text = engine::FileUtils::readFileAtPath(path).value_or("");
     std::vector<HttpAdStruct> ads;
     if (text.empty()) {
         return ads;

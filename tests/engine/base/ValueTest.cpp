@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::Value;
 
 TEST(Value, TextConvertsToItsLeadingDecimalNumber) {
@@ -31,4 +33,17 @@ TEST(Value, TextFormsReadBack) {
     EXPECT_EQ(Value(2.5).asInt(), 2);
     EXPECT_TRUE(Value("true").asBool());
     EXPECT_FALSE(Value("0").asBool());
+}
+
+TEST(Value, NumbersBeyondTheIntRangeConvertToTheNearestInt) {
+    struct Case {
+        Value value;
+        int expected;
+    };
+    const Case cases[] = {{Value(1e10), 2147483647},  {Value(-1e10), -2147483647 - 1},
+                          {Value(3e38f), 2147483647}, {Value(std::nan("")), 0},
+                          {Value(-2.9), -2},          {Value(2147483647.0), 2147483647}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.asInt(), c.expected) << c.value.asString();
+    }
 }

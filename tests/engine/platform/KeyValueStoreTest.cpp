@@ -140,12 +140,98 @@ TEST_F(KeyValueStoreTest, MissingFileFallsBackToTheBackupQuietly) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(KeyValueStoreTest, DamagedFileAndDamagedBackupStartEmpty) {
+TEST_F(KeyValueStoreTest, DamagedFileAndDamagedBackupStartEmptyAndAreKeptAside) {
     std::ofstream(prefsPath()) << "{";
     std::ofstream(backupPath()) << "[";
     LogCapture log;
     EXPECT_EQ(store().getIntegerForKey("reccord_level", -1), -1);
     EXPECT_EQ(log.lines.size(), 2u);
+
+    // Two writes: the first would replace prefs.json, the second the backup.
+    store().setIntegerForKey("reccord_level", 2);
+    store().setIntegerForKey("reccord_level", 3);
+    EXPECT_EQ(readFile(prefsPath() + ".damaged"), "{");
+    EXPECT_EQ(readFile(backupPath() + ".damaged"), "[");
+    const auto names = [&log](const std::string& path) {
+        return std::any_of(log.lines.begin(), log.lines.end(), [&path](const std::string& line) {
+            return line.find(path + " is kept as " + path + ".damaged") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(names(prefsPath()));
+    EXPECT_TRUE(names(backupPath()));
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("reccord_level"), 3);
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideEvenWhenTheBackupIsGood) {
+    store().setIntegerForKey("reccord_level", 2);
+    store().setIntegerForKey("reccord_level", 3);
+    std::ofstream(prefsPath(), std::ios::trunc) << "{\"reccord_level\":";
+    store().reload();
+    store().setBoolForKey("init_data", true);
+    EXPECT_EQ(readFile(prefsPath() + ".damaged"), "{\"reccord_level\":");
+    EXPECT_EQ(store().getIntegerForKey("reccord_level"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AWriteThatFailsKeepsTheOldFilesAndTellsTheListener) {
+    store().setIntegerForKey("reccord_level", 4);
+    const std::string backup = readFile(backupPath());
+    std::vector<std::string> reasons;
+    store().setWriteFailureListener(
+        [&reasons](const std::string& reason) { reasons.push_back(reason); });
+    // prefs.json turned into a folder: nothing can take its place.
+    std::filesystem::remove(prefsPath());
+    std::filesystem::create_directory(prefsPath());
+    store().reload();
+    store().setIntegerForKey("reccord_level", 5);
+    store().setWriteFailureListener(nullptr);
+
+    EXPECT_EQ(reasons, std::vector<std::string>{"Is a directory"});
+    EXPECT_TRUE(std::filesystem::is_directory(prefsPath()));
+    EXPECT_EQ(readFile(backupPath()), backup);
+    EXPECT_FALSE(std::filesystem::exists(prefsPath() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(prefsPath() + ".damaged"));
+}
+
+TEST_F(KeyValueStoreTest, NumbersOutsideTheIntRangeReadAsTheNearestIntAndDoublesInFull) {
+    std::ofstream(prefsPath()) << R"({"big":1e10,"small":-99999999999,)"
+                                  R"("d":0.30000000000000004,"e":2.2250738585072011e-308})";
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("big"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("small"), -2147483647 - 1);
+    EXPECT_EQ(store().getStringForKey("d"), "0.30000000000000004");
+    EXPECT_EQ(store().getStringForKey("e"), "2.225073858507201e-308");
+}
+
+TEST_F(KeyValueStoreTest, FollowsAChangeOfWritableDirectory) {
+    TempDir other;
+    store().setIntegerForKey("reccord_level", 6);
+    FileUtils::instance().setWritablePath(other.path());
+    EXPECT_EQ(store().getIntegerForKey("reccord_level"), 0);
+    store().setIntegerForKey("reccord_level", 2);
+    EXPECT_TRUE(std::filesystem::exists(other.file("prefs.json")));
+    FileUtils::instance().setWritablePath(dir_.path());
+    EXPECT_EQ(store().getIntegerForKey("reccord_level"), 6);
+}
+
+TEST_F(KeyValueStoreTest, RelativeWritableDirectoryKeepsValuesWhateverTheAssetRoots) {
+    TempDir assets;
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    FileUtils& files = FileUtils::instance();
+    files.setAssetRoots({assets.path()});
+    files.setWritablePath("saves");
+    store().setIntegerForKey("reccord_level", 7);
+    store().setIntegerForKey("reccord_level", 8);
+    std::filesystem::current_path(home); // the folder was fixed when it was set
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("reccord_level"), 8);
+    EXPECT_EQ(files.writableDirectory(), dir_.path() + "/saves/");
+    files.setAssetRoots({});
+    rapidjson::Document backup;
+    backup.Parse(readFile(dir_.file("saves/prefs.json.bak")).c_str());
+    ASSERT_TRUE(backup.IsObject());
+    EXPECT_EQ(backup["reccord_level"].GetInt(), 7);
 }
 
 namespace {

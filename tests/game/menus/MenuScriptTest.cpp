@@ -42,13 +42,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs berry-run headless on the script; the trace is parsed into frames_.
+    // Runs berry-run headless on the script, from the test's folder; the trace is parsed
+    // into frames_.
     int play(const std::string& script, const std::string& args,
-             const std::string& configUrl = "https://127.0.0.1:9/") {
+             const std::string& configUrl = "https://127.0.0.1:9/",
+             const std::string& dataDir = "data") {
         std::ofstream(dir_ / "input.txt") << script;
         const std::string command =
-            "'" BERRY_BINARY_DIR "/hosts/desktop/berry-run' --headless " + args +
-            " --config-url '" + configUrl + "' --data-dir '" + (dir_ / "data").string() +
+            "cd '" + dir_.string() + "' && '" BERRY_BINARY_DIR "/hosts/desktop/berry-run' " +
+            "--headless " + args + " --config-url '" + configUrl + "' --data-dir '" + dataDir +
             "' --input '" + (dir_ / "input.txt").string() + "' --trace '" +
             (dir_ / "trace.jsonl").string() + "' >'" + (dir_ / "out").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -139,6 +141,27 @@ TEST_F(MenuScriptTest, ALaunchWithPromotedAppsHidesTheBannerForTheStrip) {
     std::ofstream(dir_ / "data" / "ad.json") << R"([0,["com.one","one.png",1]])";
     ASSERT_EQ(play("", "--frames 2"), 0) << output();
     EXPECT_EQ(frames_[0].hostCodes, (std::vector<int>{1, 2, 5, 5, 6}));
+}
+
+// A relative data folder is the one under the folder the game was started from: the first
+// run's stars and unlock, its promoted app and its analytics are all there for the second.
+TEST_F(MenuScriptTest, ARelativeDataDirKeepsProgressAcrossRuns) {
+    fs::create_directories(dir_ / "saves");
+    fs::copy_file(BERRY_SOURCE_DIR "/assets/res/promo/icon1.png", dir_ / "saves" / "one.png");
+    std::ofstream(dir_ / "saves" / "ad.json") << R"([0,["com.one","one.png",1]])";
+    const std::string replay = slurp(BERRY_SOURCE_DIR "/replays/level1-stars.txt");
+    ASSERT_EQ(play(replay, "--level 1 --frames 2300", "https://127.0.0.1:9/", "saves"), 0)
+        << output();
+    ASSERT_EQ(play("", "--frames 2", "https://127.0.0.1:9/", "saves"), 0) << output();
+    EXPECT_EQ(frames_[0].hostCodes, (std::vector<int>{1, 2, 5, 5, 6})); // the strip was found
+
+    const std::string prefs = slurp(dir_ / "saves" / "prefs.json");
+    EXPECT_NE(prefs.find(R"("level_star":"3|0|0|0|0|0|0|0|0|0|")"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("reccord_level":2)"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(R"("init_data":true)"), std::string::npos) << prefs;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.json"));
+    const std::string analytics = slurp(dir_ / "saves" / "analytics.jsonl");
+    EXPECT_NE(analytics.find("finishLevel"), std::string::npos) << analytics;
 }
 
 TEST_F(MenuScriptTest, TheMenuButtonOfThePanelComesBackOnTheLevelSelect) {

@@ -85,6 +85,48 @@ TEST_F(OverSceneTest, CompletionUnlocksAndKeepsTheBestStars) {
     }
 }
 
+// A prefs.json from an older or hand-edited copy: whatever the stored value's type or shape,
+// the next three-star finish of level 3 is stored and reads back, with ten entries.
+TEST_F(OverSceneTest, AWronglyTypedStoreStillRecordsTheNextFinish) {
+    const struct {
+        const char* prefs;
+        const char* starsAfter;
+        int recordAfter;
+    } cases[] = {
+        {R"({"level_star":3})", "0|0|3|0|0|0|0|0|0|0|", 4},
+        {R"({"level_star":""})", "0|0|3|0|0|0|0|0|0|0|", 4},
+        {R"({"level_star":[1,2,3]})", "0|0|3|0|0|0|0|0|0|0|", 4},
+        {R"({"level_star":"1|2|"})", "1|2|3|0|0|0|0|0|0|0|", 4},
+        {R"({"level_star":"1|2|0|1|0|0|0|0|0|0|2|","reccord_level":"4"})", "1|2|3|1|0|0|0|0|0|0|2|",
+         4},
+        {R"({"reccord_level":1e10})", "0|0|3|0|0|0|0|0|0|0|", 2147483647},
+        {R"({"reccord_level":-1e10,"level_star":true})", "0|0|3|0|0|0|0|0|0|0|", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefs);
+        startLevel(kLevel, 3);
+        std::ofstream(game_.dir() + "prefs.json", std::ios::trunc) << c.prefs;
+        store().reload();
+        DataUtil::iCurrentScore = 300;
+        DataUtil::iTotalCoin = 300;
+        open(OverSceneType::Complete);
+        EXPECT_EQ(store().getStringForKey("level_star"), c.starsAfter);
+        EXPECT_EQ(store().getIntegerForKey("reccord_level"), c.recordAfter);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(OverSceneTest, CountersStopAtTheEndOfTheIntRange) {
+    startLevel(kLevel);
+    store().setIntegerForKey("game_count", 2147483646);
+    open(OverSceneType::Failed);
+    open(OverSceneType::Failed);
+    EXPECT_EQ(store().getIntegerForKey("game_count"), 2147483647);
+    store().setIntegerForKey("total_coins", 2147483000);
+    DataUtil::addToStoredInt("total_coins", 1000);
+    EXPECT_EQ(store().getIntegerForKey("total_coins"), 2147483647);
+}
+
 TEST_F(OverSceneTest, EachKindShowsItsOwnPanel) {
     const struct {
         OverSceneType kind;
