@@ -18,9 +18,7 @@ Animate* Animate::create(Animation* animation) {
         log("Animate: no animation");
         return nullptr;
     }
-    auto* action = new Animate(animation);
-    action->autorelease();
-    return action;
+    return engine::create<Animate>(animation);
 }
 
 void Animate::startWithTarget(Node* target) {

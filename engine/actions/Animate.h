@@ -9,6 +9,8 @@ namespace engine {
 // delay, through all its loops. At the end the last frame stays, unless the
 // animation asks for the sprite's original frame back.
 class Animate : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // nullptr (with a log line) without an animation.
     static Animate* create(Animation* animation);

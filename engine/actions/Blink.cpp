@@ -7,9 +7,7 @@
 namespace engine {
 
 Blink* Blink::create(float duration, int blinks) {
-    auto* action = new Blink(duration, blinks);
-    action->autorelease();
-    return action;
+    return engine::create<Blink>(duration, blinks);
 }
 
 void Blink::startWithTarget(Node* target) {

@@ -8,6 +8,8 @@ namespace engine {
 // share of the duration and shows it for the second. When it ends or is stopped the
 // target gets back the visibility it had at the start.
 class Blink : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Blink* create(float duration, int blinks);
 

@@ -3,9 +3,7 @@
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc(std::move(function));
-    action->autorelease();
-    return action;
+    return engine::create<CallFunc>(std::move(function));
 }
 
 void CallFunc::startWithTarget(Node* target) {

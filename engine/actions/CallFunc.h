@@ -9,6 +9,8 @@ namespace engine {
 // Calls a function once, at once. Stopped actions never call: when the target is
 // removed with cleanup before its turn comes, the function does not run.
 class CallFunc : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static CallFunc* create(std::function<void()> function);
 

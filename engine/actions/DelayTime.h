@@ -6,6 +6,8 @@ namespace engine {
 
 // Does nothing for its duration; the pause between the steps of a sequence.
 class DelayTime : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static DelayTime* create(float duration);
     void update(float) override {}

@@ -9,9 +9,7 @@ EaseBounceOut* EaseBounceOut::create(FiniteTimeAction* action) {
         log("EaseBounceOut: no action to ease");
         return nullptr;
     }
-    auto* ease = new EaseBounceOut(action);
-    ease->autorelease();
-    return ease;
+    return engine::create<EaseBounceOut>(action);
 }
 
 float EaseBounceOut::bounce(float t) {

@@ -3,9 +3,7 @@
 namespace engine {
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn(duration);
-    action->autorelease();
-    return action;
+    return engine::create<FadeIn>(duration);
 }
 
 } // namespace engine

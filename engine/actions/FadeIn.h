@@ -6,6 +6,8 @@ namespace engine {
 
 // Fades the target from its current opacity to fully opaque.
 class FadeIn : public FadeTo {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static FadeIn* create(float duration);
 

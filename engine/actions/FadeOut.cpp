@@ -3,9 +3,7 @@
 namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
+    return engine::create<FadeOut>(duration);
 }
 
 } // namespace engine

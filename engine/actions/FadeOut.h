@@ -6,6 +6,8 @@ namespace engine {
 
 // Fades the target from its current opacity to fully transparent.
 class FadeOut : public FadeTo {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static FadeOut* create(float duration);
 

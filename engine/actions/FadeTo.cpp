@@ -7,9 +7,7 @@
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, unsigned char opacity) {
-    auto* action = new FadeTo(duration, opacity);
-    action->autorelease();
-    return action;
+    return engine::create<FadeTo>(duration, opacity);
 }
 
 void FadeTo::startWithTarget(Node* target) {

@@ -6,6 +6,8 @@ namespace engine {
 
 // Changes the target's opacity from its value at the start to the given one.
 class FadeTo : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static FadeTo* create(float duration, unsigned char opacity);
 

@@ -5,9 +5,7 @@
 namespace engine {
 
 JumpBy* JumpBy::create(float duration, const Vec2& offset, float height, int jumps) {
-    auto* action = new JumpBy(duration, offset, height, jumps);
-    action->autorelease();
-    return action;
+    return engine::create<JumpBy>(duration, offset, height, jumps);
 }
 
 Vec2 JumpBy::offsetAt(float t) const {

@@ -5,9 +5,7 @@
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& offset) {
-    auto* action = new MoveBy(duration, offset);
-    action->autorelease();
-    return action;
+    return engine::create<MoveBy>(duration, offset);
 }
 
 void MoveBy::startWithTarget(Node* target) {

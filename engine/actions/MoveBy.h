@@ -8,6 +8,8 @@ namespace engine {
 // Moves the target by an offset over the duration, along a straight line. Moves made
 // by others meanwhile are kept: the action only adds its own share.
 class MoveBy : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static MoveBy* create(float duration, const Vec2& offset);
 

@@ -9,9 +9,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
         log("RepeatForever: no action to repeat");
         return nullptr;
     }
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    return engine::create<RepeatForever>(action);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

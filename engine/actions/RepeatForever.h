@@ -7,6 +7,8 @@ namespace engine {
 // Restarts its action each time it ends, carrying the time left over into the
 // next round, until stopped.
 class RepeatForever : public Action {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // nullptr (with a log line) when there is nothing to repeat.
     static RepeatForever* create(FiniteTimeAction* action);

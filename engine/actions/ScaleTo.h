@@ -6,6 +6,8 @@ namespace engine {
 
 // Changes the target's scale from its value at the start to the given one.
 class ScaleTo : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);

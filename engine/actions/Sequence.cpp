@@ -17,9 +17,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         kept.emplace_back(actions[i]);
         duration += actions[i]->duration();
     }
-    auto* sequence = new Sequence(std::move(kept), static_cast<float>(duration));
-    sequence->autorelease();
-    return sequence;
+    return engine::create<Sequence>(std::move(kept), static_cast<float>(duration));
 }
 
 void Sequence::startWithTarget(Node* target) {

@@ -9,6 +9,8 @@ namespace engine {
 // Runs its actions one after the other; each starts when the one before ends, in
 // the same frame, so an instant action after a 0.3 s delay runs on frame 18.
 class Sequence : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // Null entries are left out (with a log line).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);

@@ -17,9 +17,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
         kept.emplace_back(actions[i]);
         duration = std::max(duration, actions[i]->duration());
     }
-    auto* spawn = new Spawn(std::move(kept), duration);
-    spawn->autorelease();
-    return spawn;
+    return engine::create<Spawn>(std::move(kept), duration);
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -8,6 +8,8 @@ namespace engine {
 
 // Runs its actions together; it lasts as long as the longest of them.
 class Spawn : public FiniteTimeAction {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // Null entries are left out (with a log line).
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);

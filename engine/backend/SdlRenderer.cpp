@@ -124,9 +124,10 @@ Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
         SDL_FreeSurface(rgba);
         return nullptr;
     }
-    auto* made = new SdlTexture(this, rgba, texture);
-    textures_.insert(made);
-    made->autorelease();
+    SdlTexture* made = engine::create<SdlTexture>(this, rgba, texture);
+    if (made) {
+        textures_.insert(made);
+    }
     return made;
 }
 

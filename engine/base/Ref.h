@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 // Intrusive reference count. A new object starts with one reference owned by
-// its creator; autorelease() hands that reference to the frame's pool.
+// its creator; autorelease() hands that reference to the frame's pool. Objects are
+// made by engine::create (Create.h).
 class Ref {
 public:
     Ref(const Ref&) = delete;

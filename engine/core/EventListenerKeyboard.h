@@ -9,14 +9,12 @@ namespace engine {
 
 // Hears every key press and release, in the listeners' priority order.
 class EventListenerKeyboard : public EventListener {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     using Handler = std::function<void(KeyCode, Event*)>;
 
-    static EventListenerKeyboard* create() {
-        auto* listener = new EventListenerKeyboard();
-        listener->autorelease();
-        return listener;
-    }
+    static EventListenerKeyboard* create() { return engine::create<EventListenerKeyboard>(); }
 
     Handler onKeyPressed;
     Handler onKeyReleased;

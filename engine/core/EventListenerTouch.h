@@ -11,14 +11,14 @@ namespace engine {
 // claimer then gets its moves, its end or its cancellation. A swallowing
 // listener that claims a touch hides it from the listeners after it.
 class EventListenerTouchOneByOne : public EventListener {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     using BeganHandler = std::function<bool(Touch*, Event*)>;
     using Handler = std::function<void(Touch*, Event*)>;
 
     static EventListenerTouchOneByOne* create() {
-        auto* listener = new EventListenerTouchOneByOne();
-        listener->autorelease();
-        return listener;
+        return engine::create<EventListenerTouchOneByOne>();
     }
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }

@@ -14,9 +14,7 @@ GLContextAttrs& contextAttrs() {
 } // namespace
 
 View* View::create(const std::string& title, Size frameSize) {
-    auto* view = new View(title, frameSize);
-    view->autorelease();
-    return view;
+    return engine::create<View>(title, frameSize);
 }
 
 View::View(std::string title, Size frameSize)

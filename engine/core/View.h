@@ -26,6 +26,8 @@ struct GLContextAttrs {
 // The window (or off-screen surface) the game is shown in, and how the design
 // area maps onto it. Frame sizes are in output pixels.
 class View : public Ref {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static View* create(const std::string& title, Size frameSize = Size(960, 540));
 

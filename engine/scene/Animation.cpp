@@ -15,10 +15,8 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
         }
         kept.emplace_back(frames[i]);
     }
-    auto* animation =
-        new Animation(std::move(kept), delayPerUnit < 0 ? 0 : delayPerUnit, loops < 1 ? 1 : loops);
-    animation->autorelease();
-    return animation;
+    return engine::create<Animation>(std::move(kept), delayPerUnit < 0 ? 0 : delayPerUnit,
+                                     loops < 1 ? 1 : loops);
 }
 
 float Animation::duration() const {

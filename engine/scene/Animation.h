@@ -9,6 +9,8 @@ namespace engine {
 
 // Frames shown one after the other, each for the same delay, the whole list `loops` times.
 class Animation : public Ref {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // Null frames are left out (with a log line); loops below 1 count as 1.
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

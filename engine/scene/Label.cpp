@@ -6,19 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* label = new (std::nothrow) Label(text, fontFile, fontSize);
-    if (label && label->init()) {
+    Label* label = engine::create<Label>(text, fontFile, fontSize);
+    if (label) {
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->autorelease();
-        return label;
     }
-    delete label;
-    return nullptr;
+    return label;
 }
 
 Label::Label(std::string text, std::string fontFile, float fontSize)

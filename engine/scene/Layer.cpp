@@ -3,18 +3,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
-#include <new>
-
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new (std::nothrow) Layer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<Layer>();
 }
 
 bool Layer::init() {

@@ -4,7 +4,6 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <cmath>
-#include <new>
 
 namespace engine {
 
@@ -13,12 +12,10 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItemImage*>& items) {
-    auto* menu = new (std::nothrow) Menu();
-    if (!menu || !menu->init()) {
-        delete menu;
+    Menu* menu = engine::create<Menu>();
+    if (!menu) {
         return nullptr;
     }
-    menu->autorelease();
     for (MenuItemImage* item : items) {
         if (item) {
             menu->addChild(item);

@@ -12,6 +12,8 @@ namespace engine {
 // item; the item shows its pressed image while the touch is on it. Touches that begin
 // on an item are not seen by the listeners behind the menu.
 class Menu : public Node {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Menu* create();
     // Null items are left out.

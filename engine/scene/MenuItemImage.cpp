@@ -2,8 +2,6 @@
 
 #include "engine/core/TextureCache.h"
 
-#include <new>
-
 namespace engine {
 
 namespace {
@@ -27,12 +25,10 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
     if (!normal || !pressed) {
         return nullptr;
     }
-    auto* item = new (std::nothrow) MenuItemImage();
-    if (!item || !item->init()) {
-        delete item;
+    MenuItemImage* item = engine::create<MenuItemImage>();
+    if (!item) {
         return nullptr;
     }
-    item->autorelease();
     item->normal_ = normal;
     item->pressed_ = pressed;
     item->callback_ = std::move(callback);

@@ -10,6 +10,8 @@ namespace engine {
 // A tappable image in a Menu: shows one image at rest and another while a touch holds
 // it, and calls its callback when tapped.
 class MenuItemImage : public Sprite {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     using Callback = std::function<void(MenuItemImage* item)>;
 

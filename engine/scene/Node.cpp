@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine {
 
@@ -25,13 +24,7 @@ Rect transformedBox(const Transform& t, const Size& size) {
 } // namespace
 
 Node* Node::create() {
-    auto* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create<Node>();
 }
 
 Node::Node() = default;

@@ -15,6 +15,8 @@ class Action;
 // A scene-graph node. Children are drawn in ascending z-order, equal z in the
 // order they were added; the parent retains its children.
 class Node : public Ref {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static constexpr int kInvalidTag = -1;
 

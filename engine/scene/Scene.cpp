@@ -2,18 +2,10 @@
 
 #include "engine/core/Director.h"
 
-#include <new>
-
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::create<Scene>();
 }
 
 bool Scene::init() {

@@ -6,18 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine {
 
 Sprite* Sprite::create() {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::create<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& file) {

@@ -10,6 +10,8 @@ namespace engine {
 // A textured node; its content size is the size of its texture rectangle (the absolute
 // height when that is negative). A new sprite is anchored at its centre.
 class Sprite : public Node {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Sprite* create();
     // From an image file found through FileUtils' search paths; nullptr when missing.

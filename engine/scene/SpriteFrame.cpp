@@ -9,9 +9,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
         log("SpriteFrame: no texture");
         return nullptr;
     }
-    auto* frame = new SpriteFrame(texture, rect);
-    frame->autorelease();
-    return frame;
+    return engine::create<SpriteFrame>(texture, rect);
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 
 // A named rectangle of a texture (a frame of a sprite sheet, or a whole image).
 class SpriteFrame : public Ref {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     // rect: texels, origin at the image's top-left, y down.
     static SpriteFrame* create(Texture* texture, const Rect& rect);

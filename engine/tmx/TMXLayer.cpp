@@ -7,18 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine {
 
 TMXLayer* TMXLayer::create(std::shared_ptr<const TMXMapInfo> map, std::size_t index) {
-    auto* layer = new (std::nothrow) TMXLayer();
-    if (layer && layer->init() && layer->initWithMap(std::move(map), index)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    TMXLayer* layer = engine::create<TMXLayer>();
+    return layer && layer->initWithMap(std::move(map), index) ? layer : nullptr;
 }
 
 bool TMXLayer::initWithMap(std::shared_ptr<const TMXMapInfo> map, std::size_t index) {

@@ -3,28 +3,16 @@
 #include "engine/base/Log.h"
 #include "engine/tmx/TMXParser.h"
 
-#include <new>
-
 namespace engine {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
-    auto* map = new (std::nothrow) TMXTiledMap();
-    if (map && map->init() && map->initWithTMXFile(file)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    TMXTiledMap* map = engine::create<TMXTiledMap>();
+    return map && map->initWithTMXFile(file) ? map : nullptr;
 }
 
 TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo info) {
-    auto* map = new (std::nothrow) TMXTiledMap();
-    if (map && map->init() && map->initWithMapInfo(std::move(info))) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    TMXTiledMap* map = engine::create<TMXTiledMap>();
+    return map && map->initWithMapInfo(std::move(info)) ? map : nullptr;
 }
 
 bool TMXTiledMap::initWithTMXFile(const std::string& file) {

@@ -2,20 +2,15 @@
 
 #include "engine/scene/Sprite.h"
 
-#include <new>
-
 namespace engine::ui {
 
 Button* Button::create() {
-    auto* button = new (std::nothrow) Button();
-    if (button && button->init()) {
+    Button* button = engine::create<Button>();
+    if (button) {
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setTouchEnabled(true);
-        button->autorelease();
-        return button;
     }
-    delete button;
-    return nullptr;
+    return button;
 }
 
 bool Button::loadTextureNormal(const std::string& name, TextureSource source) {

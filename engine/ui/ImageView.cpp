@@ -2,19 +2,14 @@
 
 #include "engine/scene/Sprite.h"
 
-#include <new>
-
 namespace engine::ui {
 
 ImageView* ImageView::create() {
-    auto* view = new (std::nothrow) ImageView();
-    if (view && view->init()) {
+    ImageView* view = engine::create<ImageView>();
+    if (view) {
         view->setAnchorPoint(Vec2(0.5f, 0.5f));
-        view->autorelease();
-        return view;
     }
-    delete view;
-    return nullptr;
+    return view;
 }
 
 ImageView* ImageView::create(const std::string& name, TextureSource source) {

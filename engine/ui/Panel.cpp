@@ -4,18 +4,10 @@
 
 #include <cmath>
 
-#include <new>
-
 namespace engine::ui {
 
 Panel* Panel::create() {
-    auto* panel = new (std::nothrow) Panel();
-    if (panel && panel->init()) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    return engine::create<Panel>();
 }
 
 void Panel::setBackgroundColor(const Color4B& color) {

@@ -9,6 +9,8 @@ namespace engine::ui {
 
 // A container widget; it may fill its box with a colour and/or an image stretched over it.
 class Panel : public Widget {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Panel* create();
 

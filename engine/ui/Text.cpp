@@ -2,18 +2,11 @@
 
 #include "engine/scene/Label.h"
 
-#include <new>
-
 namespace engine::ui {
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* widget = new (std::nothrow) Text();
-    if (widget && widget->init() && widget->initText(text, fontFile, fontSize)) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    Text* widget = engine::create<Text>();
+    return widget && widget->initText(text, fontFile, fontSize) ? widget : nullptr;
 }
 
 bool Text::initText(const std::string& text, const std::string& fontFile, float fontSize) {

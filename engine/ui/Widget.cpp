@@ -3,18 +3,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
-#include <new>
-
 namespace engine::ui {
 
 Widget* Widget::create() {
-    auto* widget = new (std::nothrow) Widget();
-    if (widget && widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return engine::create<Widget>();
 }
 
 bool Widget::init() {

@@ -4,14 +4,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
-#include <new>
 #include <string>
 
 // The base of every screen: a layer that records the view's sizes when it is created and
 // can hang a layout file under itself, fitting the layout's "Panel_Menu" to the visible area.
 //
-// A full screen has `static T* create()` (createScreen<T>() below) and a scene wrapper
-// (wrapInScene<T>()); an overlay is made with new, init()ed by its opener and added to the
+// A full screen has `static T* create()` (engine::create<T>()) and a scene wrapper
+// (wrapInScene<T>()); an overlay is made by its opener with engine::create and added to the
 // opener at z-order 1, and closes with removeFromParent().
 class BaseScene : public engine::Layer {
 public:
@@ -49,16 +48,6 @@ protected:
     // Where the strip's menu stands: the middle of the visible area, 50 above its bottom.
     engine::Vec2 ownAdsPosition() const;
 
-    // Allocates and initialises a screen; autoreleased on success, nullptr on failure.
-    template <typename T> static T* createScreen() {
-        T* screen = new (std::nothrow) T();
-        if (screen && screen->init()) {
-            screen->autorelease();
-            return screen;
-        }
-        delete screen;
-        return nullptr;
-    }
     // A new scene holding a new screen as its only child (an empty scene if the screen fails).
     template <typename T> static engine::Scene* wrapInScene() {
         engine::Scene* scene = engine::Scene::create();

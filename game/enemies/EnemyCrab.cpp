@@ -5,16 +5,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-#include <new>
-
 EnemyCrab* EnemyCrab::create() {
-    auto* crab = new (std::nothrow) EnemyCrab();
-    if (crab && crab->init()) {
-        crab->autorelease();
-        return crab;
-    }
-    delete crab;
-    return nullptr;
+    return engine::create<EnemyCrab>();
 }
 
 EnemyCrab::EnemyCrab() : EnemyWalker(AnimationType::Crab, false) {

@@ -1,15 +1,7 @@
 #include "game/enemies/EnemyHedgehog.h"
 
-#include <new>
-
 EnemyHedgehog* EnemyHedgehog::create() {
-    auto* hedgehog = new (std::nothrow) EnemyHedgehog();
-    if (hedgehog && hedgehog->init()) {
-        hedgehog->autorelease();
-        return hedgehog;
-    }
-    delete hedgehog;
-    return nullptr;
+    return engine::create<EnemyHedgehog>();
 }
 
 EnemyHedgehog::EnemyHedgehog() : EnemyWalker(AnimationType::Spikey, true) {

@@ -7,16 +7,8 @@
 #include "engine/actions/Sequence.h"
 #include "game/app/AnimationUtil.h"
 
-#include <new>
-
 EnemyHornet* EnemyHornet::create(float flyDis) {
-    auto* hornet = new (std::nothrow) EnemyHornet(flyDis);
-    if (hornet && hornet->init()) {
-        hornet->autorelease();
-        return hornet;
-    }
-    delete hornet;
-    return nullptr;
+    return engine::create<EnemyHornet>(flyDis);
 }
 
 EnemyHornet::EnemyHornet(float flyDis) : m_fFlyDis(flyDis) {

@@ -5,16 +5,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-#include <new>
-
 EnemySnail* EnemySnail::create() {
-    auto* snail = new (std::nothrow) EnemySnail();
-    if (snail && snail->init()) {
-        snail->autorelease();
-        return snail;
-    }
-    delete snail;
-    return nullptr;
+    return engine::create<EnemySnail>();
 }
 
 EnemySnail::EnemySnail() : EnemyWalker(AnimationType::Mouse, false) {

@@ -3,16 +3,8 @@
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 
-#include <new>
-
 ItemTurn* ItemTurn::create() {
-    auto* item = new (std::nothrow) ItemTurn();
-    if (item && item->init()) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return engine::create<ItemTurn>();
 }
 
 ItemTurn::ItemTurn() {

@@ -53,7 +53,7 @@ GameScene::GameScene()
 GameScene::~GameScene() = default;
 
 GameScene* GameScene::create() {
-    return createScreen<GameScene>();
+    return engine::create<GameScene>();
 }
 
 engine::Scene* GameScene::createScene() {
@@ -189,9 +189,8 @@ void GameScene::backKey() {
 }
 
 void GameScene::openPanel(OverSceneType kind) {
-    auto* panel = new OverScene();
-    panel->autorelease();
-    if (panel->init(static_cast<int>(kind))) {
+    OverScene* panel = engine::create<OverScene>();
+    if (panel && panel->init(static_cast<int>(kind))) {
         addChild(panel, 1);
     }
 }

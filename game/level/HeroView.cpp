@@ -13,8 +13,6 @@
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
 
-#include <new>
-
 HeroView* HeroView::m_pHeroView = nullptr;
 
 namespace {
@@ -42,14 +40,11 @@ HeroView::~HeroView() {
 }
 
 HeroView* HeroView::create() {
-    auto* hero = new (std::nothrow) HeroView();
-    if (!hero || !hero->init()) {
-        delete hero;
-        return nullptr;
+    HeroView* hero = engine::create<HeroView>();
+    if (hero) {
+        m_pHeroView = hero;
+        hero->heroInit();
     }
-    m_pHeroView = hero;
-    hero->heroInit();
-    hero->autorelease();
     return hero;
 }
 

@@ -13,7 +13,6 @@
 #include "game/level/HeroView.h"
 
 #include <cmath>
-#include <new>
 
 MapView* MapView::m_pMapView = nullptr;
 
@@ -55,16 +54,15 @@ MapView::~MapView() {
 }
 
 MapView* MapView::create(const std::string& fileName) {
-    auto* map = new (std::nothrow) MapView();
+    MapView* map = engine::create<MapView>();
     if (!map) {
         return nullptr;
     }
     m_pMapView = map;
-    if (!map->init() || !map->initWithTMXFile(fileName)) {
-        delete map;
+    if (!map->initWithTMXFile(fileName)) {
+        m_pMapView = nullptr; // the half-built map lives on only to the end of the frame
         return nullptr;
     }
-    map->autorelease();
     if (!map->initMap()) {
         engine::log("MapView: %s cannot be played", fileName.c_str());
         m_pMapView = nullptr;

@@ -247,12 +247,10 @@ void MainScene::onKeyReleased(engine::KeyCode code, engine::Event*) {
 
 void MainScene::openExitDialog() {
     DataUtil::bIsShowExitDialog = true;
-    auto* dialog = new ExitScene();
-    if (dialog->init()) {
+    if (ExitScene* dialog = engine::create<ExitScene>()) {
         addChild(dialog, 1);
     } else {
         DataUtil::bIsShowExitDialog = false; // nothing is up that could clear it
     }
-    dialog->release(); // the screen holds it from here
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::StartAd);
 }

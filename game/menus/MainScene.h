@@ -19,7 +19,7 @@ class Widget;
 // exit dialog.
 class MainScene : public BaseScene {
 public:
-    static MainScene* create() { return createScreen<MainScene>(); }
+    static MainScene* create() { return engine::create<MainScene>(); }
     static engine::Scene* createScene() { return wrapInScene<MainScene>(); }
 
     // False when the screen base fails or "res/MainScene.csb" lacks a widget it needs.

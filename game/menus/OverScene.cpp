@@ -139,11 +139,9 @@ void OverScene::requestAfterGame(int count) {
 }
 
 void OverScene::openRateDialog() {
-    auto* dialog = new RateScene();
-    if (dialog->init()) {
+    if (RateScene* dialog = engine::create<RateScene>()) {
         addChild(dialog, 1);
     }
-    dialog->release(); // the overlay holds it from here
 }
 
 void OverScene::wire(engine::ui::Widget* panel, const char* name,

@@ -55,10 +55,8 @@ engine::Texture* GlesRenderer::loadTexture(const std::string& fullPath) {
     if (!image) {
         return nullptr;
     }
-    auto* texture = new GlesTexture(this, *image, [fullPath] { return decodeImageFile(fullPath); });
-    textures_.insert(texture);
-    texture->autorelease();
-    return texture;
+    return keep(engine::create<GlesTexture>(this, *image,
+                                            [fullPath] { return decodeImageFile(fullPath); }));
 }
 
 engine::Texture* GlesRenderer::renderText(const std::string& fontPath, float fontSize,
@@ -68,11 +66,15 @@ engine::Texture* GlesRenderer::renderText(const std::string& fontPath, float fon
     if (!image) {
         return nullptr;
     }
-    auto* texture = new GlesTexture(this, *image, [this, fontPath, pixels, utf8Text] {
+    return keep(engine::create<GlesTexture>(this, *image, [this, fontPath, pixels, utf8Text] {
         return text_.render(fontPath, pixels, utf8Text);
-    });
-    textures_.insert(texture);
-    texture->autorelease();
+    }));
+}
+
+GlesTexture* GlesRenderer::keep(GlesTexture* texture) {
+    if (texture) {
+        textures_.insert(texture);
+    }
     return texture;
 }
 

@@ -55,6 +55,8 @@ private:
     // nothing of it shows.
     bool toClip(const engine::Rect& design, float& x0, float& y0, float& x1, float& y1) const;
     GlesTexture* white();
+    // Counts a texture this renderer made among its own, detached when the renderer goes.
+    GlesTexture* keep(GlesTexture* texture);
 
     GlesQuadBatch batch_;
     TextRasterizer text_;

@@ -26,18 +26,14 @@ public:
         if (it == imageSizes.end()) {
             return nullptr;
         }
-        auto* texture = new FakeTexture(it->second.first, it->second.second);
-        texture->autorelease();
-        return texture;
+        return engine::create<FakeTexture>(it->second.first, it->second.second);
     }
     engine::Texture* renderText(const std::string& fontPath, float fontSize,
                                 const std::string& text) override {
         texts.push_back(text);
         fonts.push_back(fontPath);
-        auto* texture =
-            new FakeTexture(static_cast<int>(10 * text.size()), static_cast<int>(fontSize));
-        texture->autorelease();
-        return texture;
+        return engine::create<FakeTexture>(static_cast<int>(10 * text.size()),
+                                           static_cast<int>(fontSize));
     }
     void setViewMapping(float, float, float) override {}
     engine::Size outputSize() const override { return {960, 540}; }

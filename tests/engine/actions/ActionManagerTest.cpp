@@ -12,12 +12,10 @@ namespace {
 
 // Tells when it is destroyed.
 class Probe : public Node {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
-    static Probe* create(bool& destroyed) {
-        auto* probe = new Probe(destroyed);
-        probe->autorelease();
-        return probe;
-    }
+    static Probe* create(bool& destroyed) { return engine::create<Probe>(destroyed); }
     ~Probe() override { destroyed_ = true; }
 
 private:

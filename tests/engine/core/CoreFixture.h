@@ -15,11 +15,12 @@ namespace coretest {
 // A node that writes its name into a shared journal when it is updated, drawn,
 // entered, exited, told of a resize or destroyed.
 class Probe : public engine::Node {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Probe* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* probe = new Probe(journal);
+        Probe* probe = engine::create<Probe>(journal);
         probe->setName(name);
-        probe->autorelease();
         return probe;
     }
     void update(float) override { journal_->push_back("update " + name()); }

@@ -17,12 +17,12 @@ using engine::Scene;
 namespace {
 
 class ProbeScene : public Scene {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static ProbeScene* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* scene = new ProbeScene(journal);
-        scene->init();
+        ProbeScene* scene = engine::create<ProbeScene>(journal);
         scene->setName(name);
-        scene->autorelease();
         return scene;
     }
     void onEnter() override {
@@ -85,7 +85,7 @@ TEST_F(DirectorFrame, RunsItsStagesInOrder) {
     engine::MainQueue::instance().post([&] { journal.push_back("queue"); });
     director().queueKey(engine::KeyCode::A, true);
     director().replaceScene(ProbeScene::create(&journal, "second"));
-    (new Tracer(&journal))->autorelease();
+    engine::create<Tracer>(&journal);
     frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"queue", "input", "update node", "action",
                                                  "exit first", "exit node", "enter second",

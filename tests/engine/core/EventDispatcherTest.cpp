@@ -215,12 +215,11 @@ TEST_F(Events, TheDirectorDeliversQueuedInputAtTheStartOfTheNextFrame) {
 namespace {
 
 class KeyLayer : public engine::Layer {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static KeyLayer* create(std::vector<std::string>* journal) {
-        auto* layer = new KeyLayer(journal);
-        layer->init();
-        layer->autorelease();
-        return layer;
+        return engine::create<KeyLayer>(journal);
     }
     void onKeyReleased(KeyCode code, Event*) override {
         journal_->push_back("released " + std::to_string(static_cast<int>(code)));

@@ -12,12 +12,10 @@ namespace {
 
 // A plain reference-counted object, as the analytics pump is.
 class Counter : public engine::Ref {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
-    static Counter* create(bool* destroyed = nullptr) {
-        auto* counter = new Counter(destroyed);
-        counter->autorelease();
-        return counter;
-    }
+    static Counter* create(bool* destroyed = nullptr) { return engine::create<Counter>(destroyed); }
     int runs = 0;
 
 private:
@@ -32,11 +30,11 @@ private:
 
 // Runs a function from its update.
 class Hook : public Node {
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+
 public:
     static Hook* create(std::function<void()> onUpdate) {
-        auto* hook = new Hook(std::move(onUpdate));
-        hook->autorelease();
-        return hook;
+        return engine::create<Hook>(std::move(onUpdate));
     }
     void update(float) override { onUpdate_(); }
 

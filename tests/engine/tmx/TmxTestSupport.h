@@ -68,9 +68,7 @@ class RecordingRenderer : public engine::Renderer {
 public:
     engine::Texture* loadTexture(const std::string& fullPath) override {
         loaded.push_back(fullPath);
-        auto* texture = new FakeTexture(512, 512, fullPath);
-        texture->autorelease();
-        return texture;
+        return engine::create<FakeTexture>(512, 512, fullPath);
     }
     engine::Texture* renderText(const std::string&, float, const std::string&) override {
         return nullptr;

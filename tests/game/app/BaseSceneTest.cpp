@@ -14,14 +14,14 @@ namespace {
 
 class TestScreen : public BaseScene {
 public:
-    static TestScreen* create() { return createScreen<TestScreen>(); }
+    static TestScreen* create() { return engine::create<TestScreen>(); }
     static engine::Scene* createScene() { return wrapInScene<TestScreen>(); }
 };
 
 // A screen that cannot initialise.
 class BrokenScreen : public BaseScene {
 public:
-    static BrokenScreen* create() { return createScreen<BrokenScreen>(); }
+    static BrokenScreen* create() { return engine::create<BrokenScreen>(); }
     static engine::Scene* createScene() { return wrapInScene<BrokenScreen>(); }
     bool init() override { return BaseScene::init() && false; }
 };

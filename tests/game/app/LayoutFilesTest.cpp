@@ -122,7 +122,7 @@ namespace {
 
 class ScreenProbe : public BaseScene {
 public:
-    static ScreenProbe* create() { return createScreen<ScreenProbe>(); }
+    static ScreenProbe* create() { return engine::create<ScreenProbe>(); }
 };
 
 Node* childAt(Node* root, const std::vector<std::string>& path) {

@@ -20,10 +20,9 @@ protected:
     // A rate dialog over a plain screen, as the level-end panel opens it.
     static void openRateDialog() {
         engine::Scene* scene = engine::Scene::create();
-        auto* dialog = new RateScene();
-        ASSERT_TRUE(dialog->init());
+        RateScene* dialog = engine::create<RateScene>();
+        ASSERT_TRUE(dialog);
         scene->addChild(dialog, 1);
-        dialog->release();
         engine::Director::instance().runWithScene(scene);
         step();
     }

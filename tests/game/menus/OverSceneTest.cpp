@@ -16,8 +16,7 @@ class OverSceneTest : public LevelFixture {
 protected:
     // Opens the panel of that kind over a fresh level, as the level screen does.
     OverScene* open(OverSceneType kind) {
-        auto* over = new OverScene();
-        over->autorelease();
+        OverScene* over = engine::create<OverScene>();
         EXPECT_TRUE(over->init(static_cast<int>(kind)));
         level()->addChild(over, 1);
         return over;
