@@ -228,8 +228,8 @@ std::string Options::helpText() {
         }
         out += line + "\n";
     }
-    out += "\nKeys: A/Left run left, D/Right run right, W/Up/Space jump, Escape back;\n"
-           "change them in keys.json in the data directory (see README.md).\n";
+    out += "\nKeys: A/Left run left, D/Right run right, W/Up/Space jump, Escape back (in a level:\n"
+           "pause and resume); change them in keys.json in the data directory (see README.md).\n";
     return out;
 }
 
