@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/RoutingJniBackend.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -89,6 +90,9 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
     auto routes = std::make_unique<engine::RoutingJniBackend>();
     host.attach(*routes, BuildSettings::kHostClass);
     engine::JniHelper::instance().setBackend(std::move(routes));
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.setWriteFailureListener(
+        [&host](const std::string& reason) { host.progressNotSaved(reason); });
 
     berry_native_init(nullptr, nullptr);
     engine::Application::instance()->initGLContextAttrs();
@@ -114,6 +118,7 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
         shutDown();
     }
     engine::JniHelper::instance().setBackend(nullptr);
+    store.setWriteFailureListener(nullptr);
     // Headless runs start no SDL subsystem (the software renderer needs none); the window
     // starts its own.
     SDL_Quit();

@@ -75,6 +75,13 @@ void HostActivity::report(const HostRequest& request) {
     }
 }
 
+void HostActivity::progressNotSaved(const std::string& reason) {
+    if (!toldNotSaved_) {
+        toldNotSaved_ = true;
+        showNotice("Progress can't be saved: " + reason);
+    }
+}
+
 void HostActivity::showNotice(const std::string& text) {
     notice_ = text;
     noticeSteps_ = kNoticeSteps;

@@ -51,6 +51,10 @@ public:
     void goAppStore(int code, const std::string& text);
     void androidPlatfrom(int code);
 
+    // Tells the player, once per run, that progress is not being kept (a phone would show
+    // a toast); later failures are only logged by the store.
+    void progressNotSaved(const std::string& reason);
+
 private:
     void report(const HostRequest& request);
     void showNotice(const std::string& text);
@@ -62,6 +66,7 @@ private:
     int adSteps_ = 0;
     int noticeSteps_ = 0;
     std::string notice_;
+    bool toldNotSaved_ = false;
     std::function<void(const HostRequest&)> listener_;
     std::map<std::pair<std::string, float>, engine::RefPtr<engine::Texture>> texts_;
 };

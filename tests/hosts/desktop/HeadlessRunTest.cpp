@@ -63,9 +63,40 @@ protected:
     fs::path dir;
 };
 
+// prefs.json is a folder, so the first menu's write fails: the player is told across the top
+// (seen after the launch's full-screen ad card has closed).
+TEST_F(HeadlessRunTest, AStoreThatCannotBeWrittenShowsANotice) {
+    const auto topColour = [this](const fs::path& shot) {
+        SDL_Surface* image = IMG_Load(shot.c_str());
+        EXPECT_NE(image, nullptr);
+        if (!image) {
+            return SDL_Color{};
+        }
+        SDL_Color c{};
+        const auto* row = static_cast<const Uint8*>(image->pixels) + 10 * image->pitch;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + 100 * image->format->BytesPerPixel),
+                   image->format, &c.r, &c.g, &c.b);
+        SDL_FreeSurface(image);
+        return c;
+    };
+    const fs::path normal = dir / "normal.png";
+    ASSERT_EQ(run("--headless --frames 150 --screenshot '" + normal.string() + "'").code, 0);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data" / "prefs.json");
+    const fs::path shot = dir / "notice.png";
+    const Outcome r = run("--headless --frames 150 --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("Is a directory"));
+    const SDL_Color sky = topColour(normal);
+    const SDL_Color notice = topColour(shot);
+    EXPECT_LT(notice.r, 50) << int(sky.r);
+    EXPECT_GT(sky.r, 50);
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "prefs.json"));
+}
+
 TEST_F(HeadlessRunTest, RunsFramesAndWritesTheLastOne) {
     const fs::path shot = dir / "last.png";
-    const Outcome r = run("--headless --frames 30 --screenshot '" + shot.string() + "'");
+    const Outcome r = run("--headless --frames 150 --screenshot '" + shot.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(imageSize(shot), std::make_pair(960, 540));
 }

@@ -81,6 +81,16 @@ TEST_F(HostActivityTest, StorePagesShowANoticeAndAdUnitsShowNothing) {
     EXPECT_EQ(heard.front(), "goAppStore 1 unit-one");
 }
 
+TEST_F(HostActivityTest, ProgressNotSavedIsToldOncePerRun) {
+    host.progressNotSaved("Read-only file system");
+    EXPECT_EQ(host.notice(), "Progress can't be saved: Read-only file system");
+    steps(HostActivity::kNoticeSteps);
+    EXPECT_EQ(host.notice(), "");
+    host.progressNotSaved("No space left on device");
+    EXPECT_EQ(host.notice(), "");
+    EXPECT_TRUE(heard.empty()); // not a request of the game
+}
+
 TEST_F(HostActivityTest, OverlayDrawsOverTheFrame) {
     auto renderer = engine::SoftwareRenderer::create(96, 54);
     ASSERT_TRUE(renderer);
