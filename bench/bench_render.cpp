@@ -1,281 +1,362 @@
-// Drawing cost with SDL's software renderer on a 960 x 540 surface, the headless setup.
-//  - BM_EngineFrame: a full engine frame of 300 visible 64 x 64 sprites drawn from 128 x 128
-//    images (135 opaque ground tiles, 165 blended sprites over them).
-//  - BM_RawSdlFrame: the same images blitted by plain SDL calls at the size they are drawn,
-//    the floor the engine frame is held against (it should stay within 1.3 times it).
-//  - BM_LongMap / BM_LongSpriteRow: a frame as a level grows from 100 to 10,000 columns;
-//    culling should keep it flat.
+// What a drawn frame of the real game costs in software, held against a floor.
+//
+// Level 10 is played from its three-star replay with every frame drawn through the engine
+// onto the 960 x 540 software surface of headless runs, and each frame's draw list is
+// recorded. A raw SDL loop then draws the same recorded frames with nothing but SDL calls:
+// every rectangle from a copy made beforehand at the size, mirroring, colour and opacity it
+// is drawn with, opaque ones without blending. Engine rounds and raw rounds alternate in the
+// one run; the counters give the time per frame of each and "ratio", engine over raw (the
+// best round of each).
+//
+// BERRY_BENCH_FRAMES (default 5000) shortens the replay for a quick look.
 #include "engine/backend/ImageResampler.h"
+#include "engine/backend/SdlTexture.h"
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/core/Director.h"
-#include "engine/core/TextureCache.h"
-#include "engine/core/View.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
-#include "engine/tmx/TMXTiledMap.h"
+#include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/LevelStart.h"
+#include "tests/support/HeadlessGame.h"
 
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
-
-using namespace engine;
 
 namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
-constexpr int kImages = 4;
+constexpr int kLevel = 10;
+constexpr int kRounds = 3;
 
-// The folder of the generated images and maps, made once per process.
-const std::string& workDir() {
-    static const std::string dir = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "berry-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        return pattern;
-    }();
-    return dir;
+int framesToPlay() {
+    const char* text = std::getenv("BERRY_BENCH_FRAMES");
+    return text ? std::max(1, std::atoi(text)) : 5000;
 }
 
-// 128 x 128 images: kind 0 opaque ground tiles, kind 1 round sprites with soft edges.
-std::string imagePath(int kind, int index) {
-    const std::string path =
-        workDir() + "/img" + std::to_string(kind) + "_" + std::to_string(index) + ".png";
-    if (std::filesystem::exists(path)) {
-        return path;
-    }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < 128; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-            const int dx = x - 64;
-            const int dy = y - 64;
-            const int d2 = dx * dx + dy * dy;
-            p[0] = static_cast<Uint8>(40 * index + x);
-            p[1] = static_cast<Uint8>(200 - y);
-            p[2] = static_cast<Uint8>(60 + 30 * index);
-            p[3] = kind == 0 ? 255 : d2 < 56 * 56 ? 255 : d2 < 64 * 64 ? 128 : 0;
-        }
-    }
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
+int roundPixel(float value) {
+    return static_cast<int>(std::floor(value + 0.5f));
 }
 
-struct Placement {
-    int kind;
-    int image;
-    int x; // lower-left corner, design pixels
-    int y;
+// One thing drawn, in output pixels.
+struct Op {
+    engine::SdlTexture* texture = nullptr; // nullptr: a fill
+    SDL_Rect source{};
+    SDL_Rect dest{};
+    bool flipX = false;
+    bool flipY = false;
+    SDL_Color tint{255, 255, 255, 255}; // colour and opacity; the fill's colour
 };
 
-// 15 x 9 ground tiles covering the frame, then 165 sprites spread over it.
-std::vector<Placement> sceneOf300() {
-    std::vector<Placement> out;
-    for (int col = 0; col < 15; ++col) {
-        for (int row = 0; row < 9; ++row) {
-            out.push_back({0, (col + row) % kImages, col * 64, row * 64 - 36});
-        }
-    }
-    for (int i = 0; i < 165; ++i) {
-        out.push_back({1, i % kImages, (i * 97) % (kWidth - 64), (i * 53) % (kHeight - 64)});
-    }
-    return out;
-}
-
-class EngineScene {
+// Passes everything to the engine's software renderer and keeps each frame's draw list.
+class RecordingRenderer : public engine::Renderer {
 public:
-    EngineScene() : renderer_(SoftwareRenderer::create(kWidth, kHeight)) {
-        Director& director = Director::instance();
-        director.reset();
-        View* view = View::create("bench", Size(kWidth, kHeight));
-        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::NoBorder);
-        director.setView(view);
-        director.setRenderer(renderer_.get());
-        scene_ = Scene::create();
-        director.runWithScene(scene_);
-    }
-    ~EngineScene() {
-        Director::instance().reset();
-        // Textures cached for the map belong to this renderer.
-        TextureCache::instance().removeAllTextures();
-        textures_.clear();
-    }
+    explicit RecordingRenderer(engine::SoftwareRenderer& inner) : inner_(inner) {}
 
-    Texture* texture(const std::string& path) {
-        for (auto& [known, texture] : textures_) {
-            if (known == path) {
-                return texture.get();
+    engine::Texture* loadTexture(const std::string& path) override {
+        return inner_.loadTexture(path);
+    }
+    engine::Texture* renderText(const std::string& font, float size,
+                                const std::string& text) override {
+        return inner_.renderText(font, size, text);
+    }
+    void setViewMapping(float scale, float offsetX, float offsetY) override {
+        scale_ = scale;
+        offsetX_ = offsetX;
+        offsetY_ = offsetY;
+        inner_.setViewMapping(scale, offsetX, offsetY);
+    }
+    engine::Size outputSize() const override { return inner_.outputSize(); }
+    void beginFrame(engine::Color4B clear) override {
+        if (recording_) {
+            frames_.emplace_back();
+        }
+        inner_.beginFrame(clear);
+    }
+    void draw(const engine::DrawQuad& quad) override {
+        if (recording_) {
+            auto* texture = static_cast<engine::SdlTexture*>(quad.texture);
+            if (texture) {
+                keep_.emplace_back(texture);
+                const engine::Rect& s = quad.source;
+                const int x0 = roundPixel(s.minX());
+                const int y0 = roundPixel(s.minY());
+                SDL_Rect source{x0, y0, roundPixel(s.maxX()) - x0, roundPixel(s.maxY()) - y0};
+                const SDL_Rect whole{0, 0, texture->width(), texture->height()};
+                SDL_IntersectRect(&source, &whole, &source);
+                frames_.back().push_back(
+                    {texture, source, toPixels(quad.destination), quad.flipX, quad.flipY,
+                     SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.opacity}});
             }
         }
-        textures_.emplace_back(path, renderer_->loadTexture(path));
-        return textures_.back().second.get();
+        inner_.draw(quad);
     }
-
-    Sprite* add(Node* parent, const std::string& path, float x, float y, float scale) {
-        Texture* t = texture(path);
-        Sprite* sprite = Sprite::createWithSpriteFrame(
-            SpriteFrame::create(t, Rect(0, 0, float(t->width()), float(t->height()))));
-        sprite->setAnchorPoint(Vec2(0, 0));
-        sprite->setScale(scale);
-        sprite->setPosition(x, y);
-        parent->addChild(sprite);
-        return sprite;
+    void fillRect(const engine::Rect& rect, engine::Color4B color) override {
+        if (recording_) {
+            frames_.back().push_back(
+                {nullptr, {}, toPixels(rect), false, false, {color.r, color.g, color.b, color.a}});
+        }
+        inner_.fillRect(rect, color);
     }
+    void endFrame() override { inner_.endFrame(); }
 
-    Scene* scene() const { return scene_; }
-    SoftwareRenderer& renderer() { return *renderer_; }
+    void setRecording(bool on) { recording_ = on; }
+    const std::vector<std::vector<Op>>& frames() const { return frames_; }
 
 private:
-    std::unique_ptr<SoftwareRenderer> renderer_;
-    Scene* scene_;
-    std::vector<std::pair<std::string, RefPtr<Texture>>> textures_;
+    // As the engine's renderer maps design rectangles: y up to y down, edges rounded.
+    SDL_Rect toPixels(const engine::Rect& r) const {
+        const float left = r.minX() * scale_ + offsetX_;
+        const float right = r.maxX() * scale_ + offsetX_;
+        const float top = kHeight - (r.maxY() * scale_ + offsetY_);
+        const float bottom = kHeight - (r.minY() * scale_ + offsetY_);
+        const int x0 = roundPixel(left);
+        const int y0 = roundPixel(top);
+        return {x0, y0, roundPixel(right) - x0, roundPixel(bottom) - y0};
+    }
+
+    engine::SoftwareRenderer& inner_;
+    std::vector<std::vector<Op>> frames_;
+    std::vector<engine::RefPtr<engine::Texture>> keep_;
+    float scale_ = 1;
+    float offsetX_ = 0;
+    float offsetY_ = 0;
+    bool recording_ = false;
 };
 
-void BM_EngineFrame(benchmark::State& state) {
-    EngineScene engine;
-    for (const Placement& p : sceneOf300()) {
-        engine.add(engine.scene(), imagePath(p.kind, p.image), float(p.x), float(p.y), 0.5f);
+// The level played from its replay; each round starts the level afresh.
+class LevelPlay {
+public:
+    LevelPlay() {
+        if (!game_.open("bench-render")) {
+            return;
+        }
+        surface_ = engine::SoftwareRenderer::create(kWidth, kHeight);
+        recorder_ = std::make_unique<RecordingRenderer>(*surface_);
+        engine::Director::instance().setRenderer(recorder_.get());
+        ok_ = true;
     }
-    Director& director = Director::instance();
-    director.mainLoop(1.0f / 60); // the first frame makes the resampled copies
-    for (auto _ : state) {
-        director.mainLoop(1.0f / 60);
+    ~LevelPlay() {
+        engine::Director::instance().reset();
+        game_.close();
     }
-    state.counters["draws"] = double(engine.renderer().drawCount());
-}
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+    bool ok() const { return ok_; }
+    RecordingRenderer& recorder() { return *recorder_; }
 
-void BM_RawSdlFrame(benchmark::State& state) {
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    // The images already at the size they are drawn.
-    SDL_Texture* textures[2][kImages];
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int i = 0; i < kImages; ++i) {
-            SDL_Surface* full = IMG_Load(imagePath(kind, i).c_str());
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(full, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_Surface* half =
-                ImageResampler::resample(rgba, {0, 0, 128, 128}, 64, 64, false, false);
-            textures[kind][i] = SDL_CreateTextureFromSurface(renderer, half);
-            SDL_SetTextureBlendMode(textures[kind][i],
-                                    kind == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(half);
-            SDL_FreeSurface(rgba);
-            SDL_FreeSurface(full);
+    // Seconds spent in the frames of one round.
+    double round(int frames, std::string& error) {
+        desktop::InputScript script;
+        if (!desktop::InputScript::load(BERRY_SOURCE_DIR "/replays/level10-stars.txt", script,
+                                        error)) {
+            return 0;
         }
-    }
-    const std::vector<Placement> placements = sceneOf300();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const Placement& p : placements) {
-            const SDL_Rect dest{p.x, kHeight - p.y - 64, 64, 64};
-            SDL_RenderCopy(renderer, textures[p.kind][p.image], nullptr, &dest);
+        desktop::LevelStart start(kLevel, "", false);
+        engine::Director& director = engine::Director::instance();
+        director.setRenderEveryFrame(true);
+        double seconds = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            start.beforeFrame(static_cast<std::uint64_t>(frame));
+            script.beforeFrame(static_cast<std::uint64_t>(frame));
+            const auto begin = std::chrono::steady_clock::now();
+            director.mainLoop(1.0f / 60);
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
-        SDL_RenderPresent(renderer);
+        return seconds;
     }
-    for (auto& kind : textures) {
-        for (SDL_Texture* t : kind) {
-            SDL_DestroyTexture(t);
-        }
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-}
-BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMillisecond);
 
-// A level-shaped map: 9 rows of 64-pixel cells, the lower three ground, a few blocks above.
-std::string mapOfColumns(int columns) {
-    const std::string path = workDir() + "/map" + std::to_string(columns) + ".tmx";
-    if (std::filesystem::exists(path)) {
-        return path;
-    }
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 120, 80, 40, 255));
-    IMG_SavePNG(sheet, (workDir() + "/tiles.png").c_str());
-    SDL_FreeSurface(sheet);
-    std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
-        << columns << "\" height=\"9\" tilewidth=\"64\" tileheight=\"64\" infinite=\"0\">\n"
-        << " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"64\" tileheight=\"64\" "
-           "tilecount=\"4\" columns=\"4\">\n  <image source=\"tiles.png\" width=\"256\" "
-           "height=\"64\"/>\n </tileset>\n"
-        << " <layer id=\"1\" name=\"ground\" width=\"" << columns << "\" height=\"9\">\n"
-        << "  <data encoding=\"csv\">\n";
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < columns; ++col) {
-            const int gid = row >= 6 ? 1 + col % 4 : (row == 3 && col % 7 < 2) ? 2 : 0;
-            out << gid << (row == 8 && col == columns - 1 ? "\n" : ",");
+private:
+    testsupport::HeadlessGame game_;
+    std::unique_ptr<engine::SoftwareRenderer> surface_;
+    std::unique_ptr<RecordingRenderer> recorder_;
+    bool ok_ = false;
+};
+
+bool wholeOpaque(SDL_Surface* rgba, const SDL_Rect& rect) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = rect.x; x < rect.x + rect.w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                return false;
+            }
         }
-        out << "\n";
     }
-    out << "  </data>\n </layer>\n</map>\n";
-    return path;
+    return true;
 }
 
-void BM_LongMap(benchmark::State& state) {
-    const int columns = int(state.range(0));
-    EngineScene engine;
-    TMXTiledMap* map = TMXTiledMap::create(mapOfColumns(columns));
-    if (!map) {
-        state.SkipWithError("the map did not load");
+// The recorded frames drawn by plain SDL calls from copies made beforehand.
+class RawLoop {
+public:
+    RawLoop(const std::vector<std::vector<Op>>& frames, Uint32 format) : format_(format) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        for (const auto& frame : frames) {
+            std::vector<Draw> draws;
+            for (const Op& op : frame) {
+                draws.push_back(prepare(op));
+            }
+            frames_.push_back(std::move(draws));
+        }
+    }
+    ~RawLoop() {
+        for (auto& [key, texture] : copies_) {
+            SDL_DestroyTexture(texture);
+        }
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+    }
+
+    double round() {
+        const auto begin = std::chrono::steady_clock::now();
+        for (const auto& frame : frames_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            for (const Draw& draw : frame) {
+                if (draw.texture) {
+                    SDL_SetTextureBlendMode(draw.texture, draw.blend);
+                    SDL_RenderCopy(renderer_, draw.texture, draw.whole ? nullptr : &draw.source,
+                                   &draw.dest);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, draw.blend);
+                    SDL_SetRenderDrawColor(renderer_, draw.fill.r, draw.fill.g, draw.fill.b,
+                                           draw.fill.a);
+                    SDL_RenderFillRect(renderer_, &draw.dest);
+                }
+            }
+            SDL_RenderPresent(renderer_);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+private:
+    struct Draw {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SDL_Rect dest{};
+        bool whole = false;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color fill{};
+    };
+    using Key = std::tuple<const void*, int, int, int, int, int, int, int, Uint32>;
+
+    Draw prepare(const Op& op) {
+        Draw draw;
+        draw.dest = op.dest;
+        if (!op.texture) {
+            draw.fill = op.tint;
+            draw.blend = op.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            return draw;
+        }
+        SDL_Surface* pixels = op.texture->pixels();
+        const bool tinted =
+            op.tint.r != 255 || op.tint.g != 255 || op.tint.b != 255 || op.tint.a != 255;
+        const bool plain = !tinted && !op.flipX && !op.flipY && op.source.w == op.dest.w &&
+                           op.source.h == op.dest.h;
+        draw.blend = op.tint.a == 255 && wholeOpaque(pixels, op.source) ? SDL_BLENDMODE_NONE
+                                                                        : SDL_BLENDMODE_BLEND;
+        if (plain) {
+            // The image itself, the rectangle picked at the copy, as an atlas is drawn.
+            draw.source = op.source;
+            draw.texture = copy({op.texture, 0, 0, 0, 0, -1, -1, 0, 0}, [&] {
+                return SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA32, 0);
+            });
+            return draw;
+        }
+        draw.whole = true;
+        const Uint32 tint =
+            Uint32(op.tint.r) << 24 | Uint32(op.tint.g) << 16 | Uint32(op.tint.b) << 8 | op.tint.a;
+        const Key key{op.texture,  op.source.x, op.source.y, op.source.w,
+                      op.source.h, op.dest.w,   op.dest.h,   op.flipX | op.flipY << 1,
+                      tint};
+        draw.texture = copy(key, [&] {
+            SDL_Surface* made = engine::ImageResampler::resample(pixels, op.source, op.dest.w,
+                                                                 op.dest.h, op.flipX, op.flipY);
+            if (made && tinted) {
+                const unsigned factor[4] = {op.tint.r, op.tint.g, op.tint.b, op.tint.a};
+                for (int y = 0; y < made->h; ++y) {
+                    Uint8* p = static_cast<Uint8*>(made->pixels) + y * made->pitch;
+                    for (int i = 0; i < made->w * 4; ++i) {
+                        p[i] = static_cast<Uint8>(p[i] * factor[i % 4] / 255);
+                    }
+                }
+            }
+            return made;
+        });
+        return draw;
+    }
+
+    template <typename Make> SDL_Texture* copy(const Key& key, Make make) {
+        auto it = copies_.find(key);
+        if (it != copies_.end()) {
+            return it->second;
+        }
+        // In the target's own format: the blitter's fastest case.
+        SDL_Surface* made = make();
+        SDL_Surface* surface = made ? SDL_ConvertSurfaceFormat(made, format_, 0) : nullptr;
+        SDL_FreeSurface(made);
+        SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        SDL_FreeSurface(surface);
+        copies_.emplace(key, texture);
+        return texture;
+    }
+
+    Uint32 format_;
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<Key, SDL_Texture*> copies_;
+    std::vector<std::vector<Draw>> frames_;
+};
+
+void BM_Level10Frames(benchmark::State& state) {
+    const int frames = framesToPlay();
+    LevelPlay play;
+    if (!play.ok()) {
+        state.SkipWithError("cannot open the headless game");
         return;
     }
-    // The camera in the middle of the level.
-    map->setPosition(-float(columns * 64 / 2), 0);
-    engine.scene()->addChild(map);
-    Director& director = Director::instance();
-    director.mainLoop(1.0f / 60);
-    for (auto _ : state) {
-        director.mainLoop(1.0f / 60);
+    std::string error;
+    play.recorder().setRecording(true);
+    play.round(frames, error); // also warms every cache
+    play.recorder().setRecording(false);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    state.counters["draws"] = double(engine.renderer().drawCount());
-}
-BENCHMARK(BM_LongMap)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_LongSpriteRow(benchmark::State& state) {
-    const int columns = int(state.range(0));
-    EngineScene engine;
-    Node* world = Node::create();
-    engine.scene()->addChild(world);
-    for (int col = 0; col < columns; ++col) {
-        for (int row = 0; row < 3; ++row) {
-            engine.add(world, imagePath(0, col % kImages), float(col * 64), float(row * 64), 0.5f);
+    const auto& recorded = play.recorder().frames();
+    RawLoop raw(recorded, SDL_PIXELFORMAT_RGBA32);
+    RawLoop rawArgb(recorded, SDL_PIXELFORMAT_ARGB8888);
+    double engineBest = 1e30;
+    double rawBest = 1e30;
+    double rawArgbBest = 1e30;
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            engineBest = std::min(engineBest, play.round(frames, error));
+            rawBest = std::min(rawBest, raw.round());
+            rawArgbBest = std::min(rawArgbBest, rawArgb.round());
         }
     }
-    world->setPosition(-float(columns * 64 / 2), 0);
-    Director& director = Director::instance();
-    director.mainLoop(1.0f / 60);
-    for (auto _ : state) {
-        director.mainLoop(1.0f / 60);
+    std::size_t ops = 0;
+    for (const auto& frame : recorded) {
+        ops += frame.size();
     }
-    state.counters["draws"] = double(engine.renderer().drawCount());
+    const double perFrame = 1e3 / static_cast<double>(frames);
+    state.counters["engine_ms"] = engineBest * perFrame;
+    state.counters["raw_ms"] = rawBest * perFrame;
+    state.counters["raw_argb_ms"] = rawArgbBest * perFrame;
+    state.counters["ratio"] = engineBest / rawBest;
+    state.counters["ratio_argb"] = engineBest / rawArgbBest;
+    state.counters["draws"] = static_cast<double>(ops) / static_cast<double>(frames);
 }
-BENCHMARK(BM_LongSpriteRow)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level10Frames)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(workDir());
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -11,20 +11,42 @@ namespace engine {
 class SdlTexture;
 
 // Copies of texture rectangles resampled to the size they are drawn at (and mirrored when
-// drawn flipped), made once and reused, so that a sprite drawn at a constant scale costs a
-// plain copy per frame. Copies not drawn for a while are dropped, and the oldest go first
-// when the cache grows past its budget.
+// drawn flipped, and with a colour and an opacity multiplied in), made once and reused, so
+// that a sprite drawn at a constant scale and tint costs a plain copy per frame: SDL's
+// software blitter is many times slower with modulation than without. Copies not drawn for
+// a while are dropped, and the oldest go first when the cache grows past its budget.
 class ScaledTextureCache {
 public:
-    explicit ScaledTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Textures are made in uploadFormat (SDL_PIXELFORMAT_UNKNOWN: as SDL picks).
+    ScaledTextureCache(SDL_Renderer* renderer, Uint32 uploadFormat)
+        : renderer_(renderer), uploadFormat_(uploadFormat) {}
     ~ScaledTextureCache() { clear(); }
     ScaledTextureCache(const ScaledTextureCache&) = delete;
     ScaledTextureCache& operator=(const ScaledTextureCache&) = delete;
 
-    // A texture of exactly dstW x dstH showing `source` of `texture`; nullptr when it cannot
-    // be made.
-    SDL_Texture* get(SdlTexture& texture, const SDL_Rect& source, int dstW, int dstH, bool flipX,
-                     bool flipY);
+    // How a copy is made from its source rectangle.
+    struct Look {
+        int dstW, dstH;
+        bool flipX = false;
+        bool flipY = false;
+        SDL_Color tint{255, 255, 255, 255}; // r, g, b multiplied in; a is the opacity
+    };
+
+    // A texture of exactly look.dstW x look.dstH showing `source` of `texture` as `look`
+    // says; nullptr when it cannot be made.
+    SDL_Texture* get(SdlTexture& texture, const SDL_Rect& source, const Look& look);
+    // The same, but only when the same look was asked for before, in an earlier frame that
+    // a copy would have survived; until then nullptr. A fade never shows an opacity twice,
+    // and a copy a frame would cost more than the modulated drawing it saves; a steady tint
+    // or a pulse that comes round again gets its copies.
+    SDL_Texture* getRepeated(SdlTexture& texture, const SDL_Rect& source, const Look& look);
+    // A texture of the renderer showing the pixels; nullptr when it cannot be made.
+    SDL_Texture* upload(SDL_Surface* pixels) const {
+        return upload(renderer_, pixels, uploadFormat_);
+    }
+    // The same on any renderer, in `format` (SDL_PIXELFORMAT_UNKNOWN: as SDL picks).
+    static SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format);
+
     // Ends a frame: ages the copies and drops the ones left unused.
     void endFrame();
     // Drops every copy made from this texture (it is being destroyed).
@@ -48,6 +70,7 @@ private:
         const SdlTexture* texture;
         int x, y, w, h, dstW, dstH;
         bool flipX, flipY;
+        Uint32 tint; // r, g, b, opacity, a byte each
         bool operator==(const Key& o) const;
     };
     struct KeyHash {
@@ -59,12 +82,17 @@ private:
         std::uint64_t lastUsed;
     };
 
+    static Key keyOf(const SdlTexture& texture, const SDL_Rect& source, const Look& look);
+    SDL_Texture* find(const Key& key);
     SDL_Texture* make(SdlTexture& texture, const Key& key);
     // False when every copy was drawn this frame.
     bool evictOldest();
 
     SDL_Renderer* renderer_;
+    Uint32 uploadFormat_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    // Looks asked for by getSteady and not made yet, with the frame they were last asked in.
+    std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
 };

@@ -26,8 +26,11 @@ SDL_Rect roundRect(const Rect& rect) {
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), scaled_(renderer) {
+    : renderer_(renderer), target_(target),
+      scaled_(renderer, target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) {
     IMG_Init(IMG_INIT_PNG);
+    SDL_RendererInfo info;
+    foldsTint_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
 }
 
@@ -46,7 +49,9 @@ SdlRenderer::~SdlRenderer() {
 bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
     for (SdlTexture* texture : textures_) {
-        SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, texture->pixels());
+        SDL_Texture* copy = ScaledTextureCache::upload(renderer, texture->pixels(),
+                                                       target ? target->format->format
+                                                              : Uint32{SDL_PIXELFORMAT_UNKNOWN});
         if (!copy) {
             log("Renderer: cannot make the textures again at the new size: %s", SDL_GetError());
             for (const auto& [unused, done] : made) {
@@ -118,7 +123,7 @@ Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,
 }
 
 Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+    SDL_Texture* texture = scaled_.upload(rgba);
     if (!texture) {
         log("Renderer: cannot make a texture of \"%s\": %s", what.c_str(), SDL_GetError());
         SDL_FreeSurface(rgba);
@@ -188,19 +193,39 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     if (!SDL_IntersectRect(&wanted, &whole, &source) || !SDL_HasIntersection(&dest, &output)) {
         return;
     }
-    SDL_Texture* drawn = texture->sdlTexture();
-    const SDL_Rect* from = &source;
-    if (source.w != dest.w || source.h != dest.h || quad.flipX || quad.flipY) {
-        drawn = scaled_.get(*texture, source, dest.w, dest.h, quad.flipX, quad.flipY);
-        from = nullptr;
+    const bool tinted =
+        quad.opacity != 255 || quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255;
+    // In software, a colour and opacity drawn again go into a cached copy (see
+    // ScaledTextureCache); a GPU modulates for free.
+    const bool resized = source.w != dest.w || source.h != dest.h || quad.flipX || quad.flipY;
+    ScaledTextureCache::Look look{dest.w, dest.h, quad.flipX, quad.flipY};
+    SDL_Texture* drawn = nullptr;
+    bool foldTint = false;
+    if (tinted && foldsTint_) {
+        look.tint = {quad.color.r, quad.color.g, quad.color.b, quad.opacity};
+        drawn = scaled_.getRepeated(*texture, source, look);
+        foldTint = drawn != nullptr;
+        look.tint = {255, 255, 255, 255};
+    }
+    const SDL_Rect* from = nullptr;
+    if (!drawn && resized) {
+        drawn = scaled_.get(*texture, source, look);
+    } else if (!drawn) {
+        drawn = texture->sdlTexture();
+        from = &source;
     }
     if (!drawn) {
         return;
     }
     const bool opaque = quad.opacity == 255 && texture->isOpaque(source);
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(drawn, quad.opacity);
+    if (foldTint) {
+        SDL_SetTextureColorMod(drawn, 255, 255, 255);
+        SDL_SetTextureAlphaMod(drawn, 255);
+    } else {
+        SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(drawn, quad.opacity);
+    }
     SDL_RenderCopy(renderer_, drawn, from, &dest);
     ++drawCount_;
 }

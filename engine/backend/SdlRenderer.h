@@ -17,8 +17,9 @@ class SdlTexture;
 
 // The engine's Renderer on an SDL_Renderer: images through SDL2_image, text through
 // SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque are
-// copied without blending; a rectangle drawn at another size than its own, or mirrored, is
-// drawn from a resampled copy made once (see ScaledTextureCache). Destination edges are
+// copied without blending; a rectangle drawn at another size than its own, or mirrored, or
+// (in software) tinted or translucent, is drawn from a copy made once (see
+// ScaledTextureCache). Destination edges are
 // rounded to whole pixels, so tiles that share an edge meet without a seam.
 // Textures handed out are autoreleased; the caller retains what it keeps.
 class SdlRenderer : public Renderer {
@@ -79,6 +80,7 @@ private:
     std::size_t lastDrawCount_ = 0;
     std::uint64_t framesDrawn_ = 0;
     bool reportedForeignTexture_ = false;
+    bool foldsTint_ = false; // software renderers draw tinted quads from tinted copies
 };
 
 } // namespace engine

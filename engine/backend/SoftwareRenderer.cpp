@@ -13,7 +13,7 @@ namespace {
 
 // A surface of that size and a software renderer drawing into it; false after a log line.
 bool makeTarget(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SoftwareRenderer::kDrawFormat);
     if (!surface) {
         log("Renderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
         return false;
@@ -77,6 +77,19 @@ bool SoftwareRenderer::resize(int width, int height) {
     }
     surface_ = surface;
     return true;
+}
+
+SDL_Surface* SoftwareRenderer::surface() const {
+    if (!rgba_ || rgbaFrame_ != framesDrawn()) {
+        SDL_FreeSurface(rgba_);
+        rgba_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+        rgbaFrame_ = framesDrawn();
+    }
+    return rgba_;
+}
+
+SoftwareRenderer::~SoftwareRenderer() {
+    SDL_FreeSurface(rgba_);
 }
 
 bool SoftwareRenderer::savePng(const std::string& path) const {

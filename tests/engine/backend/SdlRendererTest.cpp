@@ -4,6 +4,9 @@
 #include "engine/backend/ImageResampler.h"
 #include "engine/backend/ScaledTextureCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 
 using backendtest::LogCapture;
@@ -36,6 +39,42 @@ TEST_F(SdlRendererTest, CopiesOfChangingScalesAreDroppedOnceUnused) {
     EXPECT_EQ(renderer->scaledCopies().size(), 10u);
     grow->setScale(1);
     for (std::uint64_t i = 0; i <= engine::ScaledTextureCache::kMaxIdleFrames; ++i) {
+        frame();
+    }
+    EXPECT_EQ(renderer->scaledCopies().size(), 0u);
+}
+
+TEST_F(SdlRendererTest, ATintDrawnAgainComesFromATintedCopyThatLooksTheSame) {
+    start(96, 32, {96, 32});
+    director().setClearColor({0, 0, 200, 255});
+    sprite("quad", {16, 16})->setColor({128, 200, 0});
+    sprite("quad", {48, 16})->setOpacity(128);
+    engine::Sprite* ramp = sprite("ramp", {80, 16});
+    ramp->setColor({0, 255, 0});
+    ramp->setOpacity(200);
+    // The first sight of a tint is drawn with modulation, the second from a copy.
+    SDL_Surface* first = SDL_DuplicateSurface(frame());
+    EXPECT_EQ(renderer->scaledCopies().size(), 0u);
+    SDL_Surface* again = frame();
+    EXPECT_EQ(renderer->scaledCopies().size(), 3u);
+    int worst = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const Rgba a = pixelAt(first, x, y);
+            const Rgba b = pixelAt(again, x, y);
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    SDL_FreeSurface(first);
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(SdlRendererTest, AFadeMakesNoCopies) {
+    start(32, 32, {32, 32});
+    engine::Sprite* fading = sprite("quad", {16, 16});
+    for (int opacity = 250; opacity > 100; opacity -= 10) {
+        fading->setOpacity(static_cast<std::uint8_t>(opacity));
         frame();
     }
     EXPECT_EQ(renderer->scaledCopies().size(), 0u);
