@@ -10,6 +10,19 @@
 
 namespace engine {
 
+namespace {
+
+// A count of cells in -1 .. limit, clamped while still a float: a far-off view or a tiny
+// tile must not turn into an int out of range (nan counts as -1).
+int cellCount(float cells, int limit) {
+    if (!(cells > -1)) {
+        return -1;
+    }
+    return cells < static_cast<float>(limit) ? static_cast<int>(cells) : limit;
+}
+
+} // namespace
+
 TMXLayer* TMXLayer::create(std::shared_ptr<const TMXMapInfo> map, std::size_t index) {
     TMXLayer* layer = engine::create<TMXLayer>();
     return layer && layer->initWithMap(std::move(map), index) ? layer : nullptr;
@@ -32,8 +45,8 @@ bool TMXLayer::initWithMap(std::shared_ptr<const TMXMapInfo> map, std::size_t in
     for (const TMXTilesetInfo& tileset : map_->tilesets) {
         const float spanX = tileset.tileSize.width - grid.width + std::abs(tileset.tileOffset.x);
         const float spanY = tileset.tileSize.height - grid.height + std::abs(tileset.tileOffset.y);
-        overhangCols_ = std::max(overhangCols_, static_cast<int>(std::ceil(spanX / grid.width)));
-        overhangRows_ = std::max(overhangRows_, static_cast<int>(std::ceil(spanY / grid.height)));
+        overhangCols_ = std::max(overhangCols_, cellCount(std::ceil(spanX / grid.width), width_));
+        overhangRows_ = std::max(overhangRows_, cellCount(std::ceil(spanY / grid.height), height_));
     }
     setName(layer.name);
     setVisible(layer.visible);
@@ -143,11 +156,14 @@ bool TMXLayer::visibleCells(const Transform& transform, CellRange& range) const 
     const float y0 = (visible.minY() - transform.ty) / transform.scaleY;
     const float y1 = (visible.maxY() - transform.ty) / transform.scaleY;
     const Size grid = map_->tileSize;
-    const auto cell = [](float v, float size) { return static_cast<int>(std::floor(v / size)); };
-    const int fromBottomLow = cell(std::min(y0, y1), grid.height) - overhangRows_;
-    const int fromBottomHigh = cell(std::max(y0, y1), grid.height) + overhangRows_;
-    range.firstCol = std::max(0, cell(std::min(x0, x1), grid.width) - overhangCols_);
-    range.lastCol = std::min(width_ - 1, cell(std::max(x0, x1), grid.width) + overhangCols_);
+    const auto col = [&](float x) { return cellCount(std::floor(x / grid.width), width_); };
+    const auto fromBottom = [&](float y) {
+        return cellCount(std::floor(y / grid.height), height_);
+    };
+    const int fromBottomLow = fromBottom(std::min(y0, y1)) - overhangRows_;
+    const int fromBottomHigh = fromBottom(std::max(y0, y1)) + overhangRows_;
+    range.firstCol = std::max(0, col(std::min(x0, x1)) - overhangCols_);
+    range.lastCol = std::min(width_ - 1, col(std::max(x0, x1)) + overhangCols_);
     range.firstRow = std::max(0, height_ - 1 - fromBottomHigh);
     range.lastRow = std::min(height_ - 1, height_ - 1 - fromBottomLow);
     return range.firstCol <= range.lastCol && range.firstRow <= range.lastRow;

@@ -10,13 +10,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// Large enough for any level, small enough that a damaged size cannot exhaust memory.
-constexpr long kMaxCells = 1L << 24;
+// The cells of every layer together: 80 times the largest level (355 x 12 cells, three
+// layers), small enough that a damaged size cannot exhaust memory.
+constexpr long kMaxCells = 1L << 20;
 // Groups are read recursively; a damaged file must not exhaust the stack.
 constexpr int kMaxGroupDepth = 64;
 
@@ -48,6 +50,8 @@ private:
         std::string why;
         return readTilesetElement(node, folder, files_, tileset, why) || fail(where, why);
     }
+    // Visibility, opacity and offset of a layer or group, on top of its group's `into`.
+    bool readPlacement(const pugi::xml_node& node, const char* kind, TMXLayerInfo& into);
     bool readLayer(const pugi::xml_node& node, const TMXLayerInfo& group, TMXMapInfo& info);
     bool readLayerData(const pugi::xml_node& data, TMXLayerInfo& layer);
     bool checkGids(const TMXMapInfo& info);
@@ -56,6 +60,7 @@ private:
     std::string name_;
     std::string base_;
     std::string error_;
+    long cellsSoFar_ = 0;
 };
 
 bool MapReader::load(pugi::xml_document& doc, const std::string& text, const std::string& where) {
@@ -92,10 +97,11 @@ bool MapReader::read(const std::string& xml, TMXMapInfo& info) {
     if (info.width <= 0 || info.height <= 0 ||
         static_cast<long>(info.width) * info.height > kMaxCells) {
         return fail(name_, "map size " + std::to_string(info.width) + " x " +
-                               std::to_string(info.height) + " is not usable");
+                               std::to_string(info.height) + " is not usable (at most " +
+                               std::to_string(kMaxCells) + " cells)");
     }
-    if (info.tileSize.width <= 0 || info.tileSize.height <= 0) {
-        return fail(name_, "map has no tile size");
+    if (const std::string fault = tmxTileSizeFault(info.tileSize); !fault.empty()) {
+        return fail(name_, "map " + fault);
     }
     std::string why;
     if (!readProperties(map.child("properties"), info.properties, why)) {
@@ -127,11 +133,8 @@ bool MapReader::readChildren(const pugi::xml_node& parent, const TMXLayerInfo& g
             ok = readLayer(child, group, info);
         } else if (kind == "group") {
             TMXLayerInfo inner = group;
-            inner.visible = group.visible && child.attribute("visible").as_int(1) != 0;
-            inner.opacity = group.opacity * child.attribute("opacity").as_float(1);
-            inner.offset += Vec2(child.attribute("offsetx").as_float(0),
-                                 child.attribute("offsety").as_float(0));
-            ok = readChildren(child, inner, depth + 1, info);
+            ok =
+                readPlacement(child, "group", inner) && readChildren(child, inner, depth + 1, info);
         }
         if (!ok) {
             return false;
@@ -175,19 +178,41 @@ bool MapReader::readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info) {
     return true;
 }
 
+bool MapReader::readPlacement(const pugi::xml_node& node, const char* kind, TMXLayerInfo& into) {
+    float opacity = 1;
+    Vec2 offset;
+    const bool numbers = readFiniteAttribute(node, "opacity", 1, opacity) &&
+                         readFiniteAttribute(node, "offsetx", 0, offset.x) &&
+                         readFiniteAttribute(node, "offsety", 0, offset.y);
+    into.visible = into.visible && node.attribute("visible").as_int(1) != 0;
+    into.opacity *= opacity;
+    into.offset += offset;
+    // The sums with the groups around it must stay numbers too.
+    if (!numbers || !std::isfinite(into.opacity) || !std::isfinite(into.offset.x) ||
+        !std::isfinite(into.offset.y)) {
+        return fail(name_, std::string(kind) + " \"" + node.attribute("name").value() +
+                               "\" has an opacity or offset that is not a finite number");
+    }
+    return true;
+}
+
 bool MapReader::readLayer(const pugi::xml_node& node, const TMXLayerInfo& group, TMXMapInfo& info) {
-    TMXLayerInfo layer;
+    TMXLayerInfo layer = group;
     layer.name = node.attribute("name").value();
     layer.width = node.attribute("width").as_int(info.width);
     layer.height = node.attribute("height").as_int(info.height);
-    layer.visible = group.visible && node.attribute("visible").as_int(1) != 0;
-    layer.opacity = group.opacity * node.attribute("opacity").as_float(1);
-    layer.offset = group.offset + Vec2(node.attribute("offsetx").as_float(0),
-                                       node.attribute("offsety").as_float(0));
-    if (layer.width <= 0 || layer.height <= 0 ||
-        static_cast<long>(layer.width) * layer.height > kMaxCells) {
+    if (!readPlacement(node, "layer", layer)) {
+        return false;
+    }
+    if (layer.width <= 0 || layer.height <= 0) {
         return fail(name_, "layer \"" + layer.name + "\" has no usable size");
     }
+    const long cells = static_cast<long>(layer.width) * layer.height;
+    if (cells > kMaxCells - cellsSoFar_) {
+        return fail(name_, "layer \"" + layer.name + "\" brings the cells of all layers above " +
+                               std::to_string(kMaxCells));
+    }
+    cellsSoFar_ += cells;
     std::string why;
     if (!readProperties(node.child("properties"), layer.properties, why)) {
         return fail(name_, "layer \"" + layer.name + "\" " + why);

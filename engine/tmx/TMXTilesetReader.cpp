@@ -4,6 +4,9 @@
 #include "engine/tmx/TMXPath.h"
 #include "engine/tmx/TMXProperties.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace engine {
 namespace {
 
@@ -52,12 +55,23 @@ bool readImage(const pugi::xml_node& node, const std::string& folder, const TMXF
     } else if (!readImageSize(files, tileset, error)) {
         return false;
     }
-    const float stepX = tileset.tileSize.width + tileset.spacing;
-    const float stepY = tileset.tileSize.height + tileset.spacing;
-    const float usableW = tileset.imageSize.width - 2 * tileset.margin + tileset.spacing;
-    const float usableH = tileset.imageSize.height - 2 * tileset.margin + tileset.spacing;
-    tileset.columns = node.attribute("columns").as_int(static_cast<int>(usableW / stepX));
-    const long long rows = static_cast<long long>(usableH / stepY);
+    // In double: a damaged margin, spacing or image size must neither overflow nor reach an
+    // integer conversion out of range.
+    const double stepX = static_cast<double>(tileset.tileSize.width) + tileset.spacing;
+    const double stepY = static_cast<double>(tileset.tileSize.height) + tileset.spacing;
+    if (stepX <= 0 || stepY <= 0) {
+        return fail(error, "tileset \"" + tileset.name + "\": spacing " +
+                               std::to_string(tileset.spacing) + " leaves no step between tiles");
+    }
+    const double usableW = tileset.imageSize.width - 2.0 * tileset.margin + tileset.spacing;
+    const double usableH = tileset.imageSize.height - 2.0 * tileset.margin + tileset.spacing;
+    const double fitW = usableW / stepX;
+    const double fitH = usableH / stepY;
+    if (!(fitW >= 0 && fitW <= kMaxTiles && fitH >= 0 && fitH <= kMaxTiles)) {
+        return fail(error, "tileset \"" + tileset.name + "\" has no usable tile grid");
+    }
+    tileset.columns = node.attribute("columns").as_int(static_cast<int>(fitW));
+    const long long rows = static_cast<long long>(fitH);
     const long long count = node.attribute("tilecount").as_llong(tileset.columns * rows);
     if (tileset.columns <= 0 || count <= 0 || count > kMaxTiles) {
         return fail(error, "tileset \"" + tileset.name + "\" has no usable tile grid");
@@ -66,20 +80,43 @@ bool readImage(const pugi::xml_node& node, const std::string& folder, const TMXF
     return true;
 }
 
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
 } // namespace
+
+std::string tmxTileSizeFault(const Size& size) {
+    const auto usable = [](float side) { return side > 0 && side <= kTMXMaxTileSize; };
+    if (usable(size.width) && usable(size.height)) {
+        return "";
+    }
+    return "tile size " + number(size.width) + " x " + number(size.height) +
+           " is not usable (each side above 0 and at most " + number(kTMXMaxTileSize) + ")";
+}
+
+bool readFiniteAttribute(const pugi::xml_node& node, const char* name, float fallback, float& out) {
+    out = node.attribute(name).as_float(fallback);
+    return std::isfinite(out);
+}
 
 bool readTilesetElement(const pugi::xml_node& node, const std::string& folder,
                         const TMXFileSource& files, TMXTilesetInfo& tileset, std::string& error) {
     tileset.name = node.attribute("name").value();
     tileset.tileSize =
         Size(node.attribute("tilewidth").as_float(0), node.attribute("tileheight").as_float(0));
-    if (tileset.tileSize.width <= 0 || tileset.tileSize.height <= 0) {
-        return fail(error, "tileset \"" + tileset.name + "\" has no tile size");
+    if (const std::string fault = tmxTileSizeFault(tileset.tileSize); !fault.empty()) {
+        return fail(error, "tileset \"" + tileset.name + "\": " + fault);
     }
     tileset.spacing = node.attribute("spacing").as_int(0);
     tileset.margin = node.attribute("margin").as_int(0);
     const pugi::xml_node offset = node.child("tileoffset");
-    tileset.tileOffset = Vec2(offset.attribute("x").as_float(0), offset.attribute("y").as_float(0));
+    if (!readFiniteAttribute(offset, "x", 0, tileset.tileOffset.x) ||
+        !readFiniteAttribute(offset, "y", 0, tileset.tileOffset.y)) {
+        return fail(error, "tileset \"" + tileset.name + "\": tile offset is not a number");
+    }
     if (!readImage(node, folder, files, tileset, error)) {
         return false;
     }

@@ -16,4 +16,15 @@ namespace engine {
                                       const TMXFileSource& files, TMXTilesetInfo& tileset,
                                       std::string& error);
 
+// Tiles larger than this on a side are taken for a damaged file.
+constexpr float kTMXMaxTileSize = 4096;
+
+// What is wrong with a tile size ("tile size nan x 8 is not usable ..."), or "" when each
+// side is a finite number above 0 and at most kTMXMaxTileSize.
+std::string tmxTileSizeFault(const Size& size);
+
+// The attribute as a number, `fallback` when it is absent; false for nan or infinity.
+[[nodiscard]] bool readFiniteAttribute(const pugi::xml_node& node, const char* name, float fallback,
+                                       float& out);
+
 } // namespace engine

@@ -230,6 +230,55 @@ TEST_F(TMXParserTest, BrokenMapsAreReportedWithTheFileAndTheFault) {
         {"infinite", "<map infinite=\"1\" width=\"1\" height=\"1\"/>", "infinite maps"},
         {"no size", "<map width=\"0\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>",
          "map size 0 x 2"},
+        {"too many cells", mapXml(set + layer, 2000, 1000),
+         "map size 2000 x 1000 is not usable (at most 1048576 cells)"},
+        {"layers together too large",
+         mapXml(set + layer + "<layer name=\"sky\" width=\"1048576\" height=\"1\"/>"),
+         "layer \"sky\" brings the cells of all layers above 1048576"},
+        {"nan tile size", "<map width=\"1\" height=\"1\" tilewidth=\"nan\" tileheight=\"8\"/>",
+         "map tile size nan x 8 is not usable (each side above 0 and at most 4096)"},
+        {"no tile size", "<map width=\"1\" height=\"1\" tilewidth=\"8\"/>",
+         "map tile size 8 x 0 is not usable"},
+        {"negative tile size", "<map width=\"1\" height=\"1\" tilewidth=\"-8\" tileheight=\"8\"/>",
+         "map tile size -8 x 8"},
+        {"absurd tile size", mapXml(set + layer, 3, 2, 8192), "map tile size 8192 x 8192"},
+        {"tileset tile size inf",
+         mapXml("<tileset firstgid=\"1\" name=\"x\" tilewidth=\"inf\" tileheight=\"8\">"
+                "<image source=\"tiles8.png\" width=\"32\" height=\"16\"/></tileset>" +
+                layer),
+         "tileset \"x\": tile size inf x 8 is not usable"},
+        {"zero tile step",
+         mapXml("<tileset firstgid=\"1\" name=\"x\" tilewidth=\"8\" tileheight=\"8\" "
+                "spacing=\"-8\"><image source=\"tiles8.png\" width=\"32\" height=\"16\"/>"
+                "</tileset>" +
+                layer),
+         "tileset \"x\": spacing -8 leaves no step between tiles"},
+        {"nan image size",
+         mapXml("<tileset firstgid=\"1\" name=\"x\" tilewidth=\"8\" tileheight=\"8\">"
+                "<image source=\"tiles8.png\" width=\"nan\" height=\"16\"/></tileset>" +
+                layer),
+         "tileset \"x\" has no usable tile grid"},
+        {"margin beyond the image",
+         mapXml("<tileset firstgid=\"1\" name=\"x\" tilewidth=\"8\" tileheight=\"8\" "
+                "margin=\"2147483647\"><image source=\"tiles8.png\" width=\"32\" "
+                "height=\"16\"/></tileset>" +
+                layer),
+         "tileset \"x\" has no usable tile grid"},
+        {"nan tile offset",
+         mapXml("<tileset firstgid=\"1\" name=\"x\" tilewidth=\"8\" tileheight=\"8\">"
+                "<tileoffset x=\"nan\" y=\"0\"/><image source=\"tiles8.png\" width=\"32\" "
+                "height=\"16\"/></tileset>" +
+                layer),
+         "tileset \"x\": tile offset is not a number"},
+        {"nan opacity",
+         mapXml(set + "<layer name=\"land\" opacity=\"nan\"><data encoding=\"csv\">"
+                      "1,2,3,4,5,6</data></layer>"),
+         "layer \"land\" has an opacity or offset that is not a finite number"},
+        {"offsets adding up to infinity",
+         mapXml(set + "<group name=\"g\" offsetx=\"3e38\"><layer name=\"land\" "
+                      "offsetx=\"3e38\"><data encoding=\"csv\">1,2,3,4,5,6</data></layer>"
+                      "</group>"),
+         "layer \"land\" has an opacity or offset that is not a finite number"},
         {"missing tsx", mapXml("<tileset firstgid=\"1\" source=\"sets/none.tsx\"/>" + layer),
          "tileset file \"sets/none.tsx\" not found"},
         {"missing image",

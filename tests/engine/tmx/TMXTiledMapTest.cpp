@@ -198,4 +198,37 @@ TEST_F(TMXTiledMapTest, OnlyCellsInsideTheVisibleAreaAreDrawn) {
     EXPECT_FLOAT_EQ(maxX, 31 * 64 - 1000);
 }
 
+// A camera far off, or cells far smaller than their tiles, must not overflow the cell range.
+TEST_F(TMXTiledMapTest, FarOffViewsAndTinyCellsStayInRange) {
+    tmxtest::MemoryFiles files;
+    files.files["tiles8.png"] = "";
+    std::string xml = tmxtest::mapXml(
+        tmxtest::tilesetXml() + tmxtest::csvLayerXml("land", "1,2,3,\n4,5,6"), 3, 2, 8);
+    const std::string tiny = "tilewidth=\"1e-30\" tileheight=\"1e-30\"";
+    std::string tinyXml = xml;
+    const std::string grid = "tilewidth=\"8\" tileheight=\"8\"";
+    tinyXml.replace(tinyXml.find(grid), grid.size(), tiny);
+    showView();
+    const struct {
+        const char* what;
+        const std::string& xml;
+        Vec2 position;
+        std::size_t drawn;
+    } cases[] = {
+        {"far right", xml, Vec2(1e30f, 0), 0},
+        {"far left and down", xml, Vec2(-1e30f, -1e30f), 0},
+        {"tiny cells: every tile reaches into view", tinyXml, Vec2(0, 0), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMXLoadResult parsed = TMXParser(files.source()).parseString(c.xml, "", "far.tmx");
+        ASSERT_TRUE(parsed) << parsed.error;
+        TMXTiledMap* map = keep(TMXTiledMap::createWithMapInfo(std::move(*parsed.map)));
+        map->setPosition(c.position);
+        renderer.quads.clear();
+        map->visit(renderer, Transform());
+        EXPECT_EQ(renderer.quads.size(), c.drawn);
+    }
+}
+
 } // namespace
