@@ -13,6 +13,7 @@
 #include "game/app/DataUtil.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
+#include "game/menus/MainScene.h"
 #include "game/menus/OverScene.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/MobClickCpp.h"
@@ -57,7 +58,16 @@ GameScene* GameScene::create() {
 }
 
 engine::Scene* GameScene::createScene() {
-    return wrapInScene<GameScene>();
+    if (GameScene* level = create()) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(level);
+        return scene;
+    }
+    // An empty screen would take no input: the player goes back to choose a level.
+    engine::log("GameScene: level %d cannot be shown; back to the main menu",
+                DataUtil::iCurrentLevelId);
+    DataUtil::bIsGameMenu = true;
+    return MainScene::createScene();
 }
 
 void GameScene::setMapFile(const std::string& file) {
@@ -133,8 +143,10 @@ bool GameScene::initInput() {
 
 bool GameScene::initWorld() {
     m_pMapNode = engine::Node::create();
+    // A map without a start marker makes no hero: the one before is the last level's.
+    const HeroView* earlierHero = HeroView::getHeroInstance();
     MapView* map = MapView::create(mapFileForLevel(DataUtil::iCurrentLevelId));
-    if (!map || !HeroView::getHeroInstance()) {
+    if (!map || HeroView::getHeroInstance() == earlierHero) {
         engine::log("GameScene: the level map \"%s\" cannot be played",
                     mapFileForLevel(DataUtil::iCurrentLevelId).c_str());
         return false;

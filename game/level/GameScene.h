@@ -23,7 +23,8 @@ class Scene;
 class GameScene : public BaseScene {
 public:
     static GameScene* create();
-    // A new scene holding a new level screen for DataUtil::iCurrentLevelId.
+    // A new scene holding a new level screen for DataUtil::iCurrentLevelId; when its layout or
+    // map cannot be used, the main menu on its level select, after a log line.
     static engine::Scene* createScene();
 
     bool init() override;

@@ -54,18 +54,21 @@ MapView::~MapView() {
 }
 
 MapView* MapView::create(const std::string& fileName) {
+    // A map that fails leaves the singleton to the running level, which still steps until
+    // its screen is replaced.
+    MapView* const earlier = m_pMapView;
     MapView* map = engine::create<MapView>();
+    m_pMapView = map ? map : earlier;
     if (!map) {
         return nullptr;
     }
-    m_pMapView = map;
     if (!map->initWithTMXFile(fileName)) {
-        m_pMapView = nullptr; // the half-built map lives on only to the end of the frame
+        m_pMapView = earlier; // the half-built map lives on only to the end of the frame
         return nullptr;
     }
     if (!map->initMap()) {
         engine::log("MapView: %s cannot be played", fileName.c_str());
-        m_pMapView = nullptr;
+        m_pMapView = earlier;
         return nullptr;
     }
     return map;

@@ -23,7 +23,8 @@ class MapView : public engine::TMXTiledMap {
 
 public:
     // Loads the file and sets the map up; it becomes the map singleton. Autoreleased;
-    // nullptr (after a log line) when the file or one of its layers cannot be used.
+    // nullptr (after a log line, the singleton as it was) when the file or one of its layers
+    // cannot be used.
     static MapView* create(const std::string& fileName);
     static MapView* getMapInstance();
 

@@ -1,11 +1,34 @@
 #include "hosts/desktop/DriverHooks.h"
 
+#include "engine/tmx/TMXParser.h"
 #include "hosts/desktop/HeadlessRunner.h"
 #include "hosts/desktop/Options.h"
 
 #include <filesystem>
 
 namespace desktop {
+
+namespace {
+
+// The --map file as an absolute name, when it is a map the parser reads; a damaged map is
+// refused here, before the run, with the parser's reason.
+bool readableMap(const std::string& given, std::string& mapFile, std::string& error) {
+    // The engine looks a relative name up among the assets; the map is the user's file.
+    std::error_code failed;
+    mapFile = std::filesystem::absolute(given, failed).lexically_normal().string();
+    if (failed || !std::filesystem::is_regular_file(mapFile, failed)) {
+        error = "--map: no file \"" + given + "\"";
+        return false;
+    }
+    const engine::TMXLoadResult parsed = engine::TMXParser().parseFile(mapFile);
+    if (!parsed) {
+        error = "--map: " + parsed.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 DriverHooks::~DriverHooks() {
     trace_.reset();
@@ -16,14 +39,8 @@ DriverHooks::~DriverHooks() {
 
 bool DriverHooks::load(const Options& options, HostActivity& host, std::string& error) {
     std::string mapFile;
-    if (!options.mapFile.empty()) {
-        // The engine looks a relative name up among the assets; the map is the user's file.
-        std::error_code failed;
-        mapFile = std::filesystem::absolute(options.mapFile, failed).lexically_normal().string();
-        if (failed || !std::filesystem::is_regular_file(mapFile, failed)) {
-            error = "--map: no file \"" + options.mapFile + "\"";
-            return false;
-        }
+    if (!options.mapFile.empty() && !readableMap(options.mapFile, mapFile, error)) {
+        return false;
     }
     if (options.level != 0 || !mapFile.empty()) {
         level_ = std::make_unique<LevelStart>(options.level, mapFile, !options.frames);

@@ -150,6 +150,14 @@ TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
         << slurp(path("err"));
     EXPECT_EQ(play("--level 1 --map " + path("missing.tmx")), 2);
     EXPECT_NE(slurp(path("err")).find("missing.tmx"), std::string::npos);
+    std::ofstream(path("nan.tmx")) << "<map width=\"4\" height=\"2\" tilewidth=\"nan\" "
+                                      "tileheight=\"64\"/>";
+    EXPECT_EQ(play("--level 1 --map " + path("nan.tmx")), 2);
+    EXPECT_NE(slurp(path("err"))
+                  .find("berry-run: --map: " + path("nan.tmx") +
+                        ": map tile size nan x 64 is not usable"),
+              std::string::npos)
+        << slurp(path("err"));
     EXPECT_EQ(play("--level 11"), 2);
 }
 

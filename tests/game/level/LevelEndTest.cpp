@@ -2,7 +2,11 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MainScene.h"
 #include "tests/support/TempDir.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +55,55 @@ TEST_F(LevelEndTest, SetUpResetsPlayStateAndReportsTheLevel) {
     EXPECT_EQ(analytics_[analytics_.size() - 2], "startLevel 7");
     EXPECT_EQ(analytics_.back(), "event type 5");
     EXPECT_EQ(host_.back(), "androidPlatfrom 5");
+}
+
+// A restart onto a map that cannot be played: back on the menu's level select, not an
+// empty screen, and never with the earlier level's hero.
+TEST_F(LevelEndTest, AMapThatCannotBePlayedReturnsToTheMainMenu) {
+    const std::string noHero = writeMap({"....", "####"}, "nohero.tmx");
+    const std::string noWater = game_.dir() + "nowater.tmx";
+    {
+        std::ifstream in(noHero);
+        std::string xml((std::istreambuf_iterator<char>(in)), {});
+        xml.replace(xml.find("name=\"water\""), 12, "name=\"lake\"");
+        std::ofstream(noWater) << xml;
+    }
+    const std::string broken = game_.dir() + "broken.tmx";
+    std::ofstream(broken) << "<map width=\"4\" height=\"2\" tilewidth=\"nan\"";
+    const std::pair<std::string, std::string> cases[] = {
+        {noHero, "nohero.tmx"},
+        {noWater, "no layer named \"water\""},
+        {broken, "broken.tmx: not valid XML"},
+        {game_.dir() + "missing.tmx", "missing.tmx: map file not found"},
+    };
+    const std::string good = writeMap(kShort, "good.tmx");
+    DataUtil::iCurrentLevelId = 4;
+    const auto play = [&](const std::string& file) {
+        GameScene::setMapFile(file);
+        engine::Director::instance().replaceScene(GameScene::createScene());
+        step();
+    };
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    for (const auto& [file, fault] : cases) {
+        SCOPED_TRACE(file);
+        play(good);
+        ASSERT_NE(level(), nullptr);
+        logs_.clear();
+        play(file);
+        engine::Scene* scene = engine::Director::instance().runningScene();
+        ASSERT_FALSE(scene->children().empty());
+        auto* menu = dynamic_cast<MainScene*>(scene->children().front());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->m_iPanelTag, 1);
+        const auto logged = [&](const std::string& text) {
+            return std::any_of(logs_.begin(), logs_.end(), [&](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(logged(fault));
+        EXPECT_TRUE(logged("GameScene: level 4 cannot be shown; back to the main menu"));
+        EXPECT_EQ(hero(), nullptr);
+    }
 }
 
 // The 0.3 s before the panel are 18 frames, the one that ended the level included.
