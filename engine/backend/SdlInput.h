@@ -46,8 +46,9 @@ private:
     std::map<SDL_FingerID, Finger> fingers_;
     float pixelsPerUnitX_ = 1;
     float pixelsPerUnitY_ = 1;
-    float outputW_ = 960;
-    float outputH_ = 540;
+    // Output pixels, for finger positions (SDL gives them as fractions of the window).
+    float outputW_ = 0;
+    float outputH_ = 0;
 };
 
 } // namespace engine

@@ -29,7 +29,7 @@ class View : public Ref {
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 public:
-    static View* create(const std::string& title, Size frameSize = Size(960, 540));
+    static View* create(const std::string& title, Size frameSize);
 
     const std::string& title() const { return title_; }
 

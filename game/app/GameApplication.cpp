@@ -30,12 +30,13 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     engine::View* view = director.view();
     if (!view) {
-        view = engine::View::create("My Game");
+        view = engine::View::create("My Game", kDesignSize);
         director.setView(view);
     }
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    view->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::NoBorder);
+    view->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
+                                  engine::ResolutionPolicy::NoBorder);
     engine::FileUtils::instance().setSearchPaths({"res"});
 
     director.runWithScene(MainScene::createScene());

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
 
 // The game's application object: configures the view and runs the first screen at launch.
 class GameApplication : private engine::Application {
 public:
+    // The game's design resolution: every position and size is in its pixels. Hosts open
+    // their first window and off-screen surfaces at this size.
+    static constexpr engine::Size kDesignSize{960, 540};
+
     GameApplication() = default;
 
     void initGLContextAttrs() override;

@@ -1,13 +1,8 @@
 #include "hosts/desktop/HeadlessRunner.h"
 
 #include "engine/backend/SoftwareRenderer.h"
-#include "engine/base/Log.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/View.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/RecordingAudioBackend.h"
+#include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/OverlayRenderer.h"
 
 #include <chrono>
@@ -19,10 +14,6 @@
 namespace desktop {
 
 int HeadlessRunner::run() {
-    auto surface = engine::SoftwareRenderer::create(kWidth, kHeight);
-    if (!surface) {
-        return 1;
-    }
     if (!options_.screenshotDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options_.screenshotDir, error);
@@ -32,21 +23,15 @@ int HeadlessRunner::run() {
             return 1;
         }
     }
-    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    OverlayRenderer overlay(*surface, host_);
-    engine::Director& director = engine::Director::instance();
-    director.setView(engine::View::create("Berry Run", engine::Size(kWidth, kHeight)));
-    director.setRenderer(&overlay);
-    director.setRenderEveryFrame(false);
     for (FrameHook* hook : hooks_) {
         hook->beforeLaunch();
     }
-    engine::Application::instance()->applicationDidFinishLaunching();
-    const bool pictures = loop(*surface, overlay);
-    return pictures ? 0 : 1;
+    HeadlessSession::launch();
+    return loop() ? 0 : 1;
 }
 
-bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& overlay) {
+bool HeadlessRunner::loop() {
+    engine::SoftwareRenderer& surface = session_.surface();
     engine::Director& director = engine::Director::instance();
     const std::uint64_t frames = options_.frames.value_or(Options::kDefaultMaxFrames);
     const auto start = std::chrono::steady_clock::now();
@@ -60,18 +45,15 @@ bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& ov
         const bool every = wantsEvery(frame);
         const bool last = frame + 1 == frames && !options_.screenshot.empty();
         drawnBefore = surface.framesDrawn();
-        if (director.isAnimating()) {
-            engine::FrameLoop::step(every || last);
-        }
-        host_.step();
+        session_.step(every || last);
         for (FrameHook* hook : hooks_) {
             hook->afterFrame(frame);
         }
         if (every) {
-            pictures = capture(surface, overlay, drawnBefore, everyPath(frame)) && pictures;
+            pictures = capture(drawnBefore, everyPath(frame)) && pictures;
         }
         if (last) {
-            pictures = capture(surface, overlay, drawnBefore, options_.screenshot) && pictures;
+            pictures = capture(drawnBefore, options_.screenshot) && pictures;
             screenshotWritten = true;
         }
         if (options_.realtime) {
@@ -81,18 +63,17 @@ bool HeadlessRunner::loop(engine::SoftwareRenderer& surface, OverlayRenderer& ov
     }
     // The app ended before the frame that was to be the last: picture it as it stands.
     if (!options_.screenshot.empty() && !screenshotWritten) {
-        pictures = capture(surface, overlay, drawnBefore, options_.screenshot) && pictures;
+        pictures = capture(drawnBefore, options_.screenshot) && pictures;
     }
     return pictures;
 }
 
-bool HeadlessRunner::capture(engine::SoftwareRenderer& surface, OverlayRenderer& overlay,
-                             std::uint64_t drawnBefore, const std::string& path) {
+bool HeadlessRunner::capture(std::uint64_t drawnBefore, const std::string& path) {
     // A frame without a step (the app paused or ended) was not drawn by the Director.
-    if (surface.framesDrawn() == drawnBefore) {
-        overlay.drawNow();
+    if (session_.surface().framesDrawn() == drawnBefore) {
+        session_.overlay().drawNow();
     }
-    return surface.savePng(path);
+    return session_.surface().savePng(path);
 }
 
 bool HeadlessRunner::wantsEvery(std::uint64_t frame) const {

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "hosts/desktop/FrameHook.h"
-#include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine {
-class SoftwareRenderer;
-}
-
 namespace desktop {
 
-class OverlayRenderer;
+class HeadlessSession;
 
-// The game with no window: a 960 x 540 software surface, the recording audio backend, one
-// fixed step per frame (`FrameLoop`), and drawing only for the frames that are captured.
+// The headless driver's run on an open session: one fixed step per frame (`FrameLoop`), as
+// fast as the machine allows or paced with --realtime, the hooks around each frame, and
+// drawing only for the frames that are captured.
 class HeadlessRunner {
 public:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    HeadlessRunner(const Options& options, HostActivity& host) : options_(options), host_(host) {}
+    HeadlessRunner(const Options& options, HeadlessSession& session)
+        : options_(options), session_(session) {}
 
     // Not owned; called around every frame in the order added.
     void addHook(FrameHook* hook) { hooks_.push_back(hook); }
@@ -33,14 +27,13 @@ public:
     int run();
 
 private:
-    bool loop(engine::SoftwareRenderer& surface, OverlayRenderer& overlay);
-    bool capture(engine::SoftwareRenderer& surface, OverlayRenderer& overlay,
-                 std::uint64_t drawnBefore, const std::string& path);
+    bool loop();
+    bool capture(std::uint64_t drawnBefore, const std::string& path);
     bool wantsEvery(std::uint64_t frame) const;
     std::string everyPath(std::uint64_t frame) const;
 
     const Options& options_;
-    HostActivity& host_;
+    HeadlessSession& session_;
     std::vector<FrameHook*> hooks_;
 };
 

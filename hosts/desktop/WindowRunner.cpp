@@ -10,6 +10,7 @@
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/GameApplication.h"
 #include "hosts/desktop/OverlayRenderer.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int WindowRunner::run() {
     }
     engine::AudioEngine::instance().setBackend(engine::MixerAudioBackend::open());
     engine::Director& director = engine::Director::instance();
-    director.setView(engine::View::create("Berry Run", engine::Size(kWidth, kHeight)));
+    director.setView(engine::View::create("Berry Run", GameApplication::kDesignSize));
     resized();
     director.setRenderer(overlay_.get());
     director.setRenderEveryFrame(false);
@@ -51,8 +52,11 @@ bool WindowRunner::open() {
         std::fprintf(stderr, "berry-run: cannot start the display: %s\n", SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow("Berry Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                               kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The first window shows the design area at one pixel per design pixel.
+    const engine::Size size = GameApplication::kDesignSize;
+    window_ = SDL_CreateWindow("Berry Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(size.width), static_cast<int>(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "berry-run: cannot open a window: %s\n", SDL_GetError());
         return false;

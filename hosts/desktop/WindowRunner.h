@@ -19,14 +19,12 @@ namespace desktop {
 
 class OverlayRenderer;
 
-// The game in a resizable window: 960 x 540 at start, F11 for full screen, the view's
+// The game in a resizable window: the design size at start, F11 for full screen, the view's
 // policy applied to the real size on every resize, the game's fixed step (`FrameLoop`)
 // whatever the display's rate. Minimising or leaving the window sends the app to the
 // background, coming back brings it to the foreground; closing the window ends the app.
 class WindowRunner {
 public:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
     // Steps run at most before a frame is drawn, when the machine falls behind.
     static constexpr int kMaxStepsPerFrame = 4;
 

@@ -1,37 +1,26 @@
 #pragma once
 
 #include "engine/backend/SoftwareRenderer.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/TextureCache.h"
-#include "engine/core/View.h"
-#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/RecordingAudioBackend.h"
 #include "engine/platform/RoutingJniBackend.h"
-#include "engine/scene/AnimationCache.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
 #include "game/services/MobClickCpp.h"
+#include "hosts/desktop/HeadlessSession.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// The real game's surroundings in this process, with no window and no sound card: the
-// committed and staged assets under "res", a fresh writable directory, the recording audio
-// backend and a 960 x 540 software surface on a fresh Director. Tests may also record the
-// log, the analytics calls ("event rate (null)") and the host activity's requests
-// ("goAppStore 1 <text>", "androidPlatfrom 5"). Used by test fixtures and benchmarks alike,
-// so it reports failures instead of asserting.
+// The real game's surroundings in this process, as the headless driver has them (see
+// desktop::HeadlessSession): the committed and staged assets under "res", a fresh writable
+// directory, the recording audio backend and a software surface on a fresh Director. Tests
+// may also record the log, the analytics calls ("event rate (null)") and the host
+// activity's requests ("goAppStore 1 <text>", "androidPlatfrom 5"). Used by test fixtures
+// and benchmarks alike, so it reports failures instead of asserting.
 class HeadlessGame {
 public:
     HeadlessGame() = default;
@@ -42,77 +31,37 @@ public:
     // Sets everything up; the writable directory is /tmp/berry-NAME-XXXXXX/. False when the
     // directory or the surface cannot be made.
     [[nodiscard]] bool open(const std::string& name) {
-        std::string pattern = "/tmp/berry-" + name + "-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
+        std::string error;
+        if (!session_.openTemporary({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR}, name,
+                                    error)) {
             return false;
         }
-        dir_ = pattern + "/";
-        engine::FileUtils& files = engine::FileUtils::instance();
-        files.setWritablePath(dir_);
-        files.setAssetRoots({BERRY_SOURCE_DIR "/assets", BERRY_STAGED_ASSET_DIR});
-        files.setSearchPaths({"res"});
-        engine::KeyValueStore::instance().reload();
-        auto audio = std::make_unique<engine::RecordingAudioBackend>();
-        audio_ = audio.get();
-        engine::AudioEngine::instance().setBackend(std::move(audio));
-        renderer_ = engine::SoftwareRenderer::create(960, 540);
-        if (!renderer_) {
-            return false;
-        }
-        resetDirector();
+        // What the launch would set; most tests build their screens without one.
+        engine::FileUtils::instance().setSearchPaths({"res"});
         return true;
     }
 
-    // As after a new process start: no scene, the surface and a 960 x 540 view.
-    void resetDirector() {
-        engine::Director& director = engine::Director::instance();
-        director.reset();
-        if (renderer_->outputSize() != engine::Size(960, 540)) {
-            (void)renderer_->resize(960, 540); // a failure is logged and shows in the pictures
-        }
-        director.setRenderer(renderer_.get());
-        director.setRenderEveryFrame(false);
-        director.setView(engine::View::create("test", engine::Size(960, 540)));
-    }
-
-    // The surface becomes width x height as a window would: before a launch the game opens
-    // at that size, after it the running screens are fitted again. False when the surface
-    // cannot be made (logged).
+    // As after a new process start: no scene, the surface at the design size and a fresh view.
+    void resetDirector() { session_.resetDirector(); }
+    // The surface becomes width x height as a window would (see HeadlessSession).
     [[nodiscard]] bool resizeFrame(int width, int height) {
-        if (!renderer_->resize(width, height)) {
-            return false;
-        }
-        engine::Director::instance().resizeFrame(engine::Size(width, height));
-        return true;
+        return session_.resizeFrame(width, height);
     }
-    engine::SoftwareRenderer* renderer() const { return renderer_.get(); }
+    engine::SoftwareRenderer* renderer() { return &session_.surface(); }
+    // The app's launch hook.
+    static void launch() { desktop::HeadlessSession::launch(); }
 
     // Empties the Director and every cache, puts the services back and removes the directory.
     void close() {
-        if (dir_.empty()) {
+        if (session_.temporaryDir().empty()) {
             return;
         }
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::AnimationCache::instance().removeAll();
-        engine::SpriteFrameCache::instance().removeAll();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Director::instance().setRenderer(nullptr);
-        renderer_.reset();
-        engine::AudioEngine::instance().setBackend(nullptr);
-        audio_ = nullptr;
-        engine::JniHelper::instance().setBackend(nullptr);
-        MobClickCpp::flush();
+        session_.close();
         MobClickCpp::setListener(nullptr);
         if (logging_) {
             engine::setLogSink(previousSink_);
             logging_ = false;
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        dir_.clear();
-        engine::FileUtils::instance().setWritablePath("");
-        engine::KeyValueStore::instance().reload();
     }
 
     // Log lines go to `lines` until close().
@@ -154,13 +103,11 @@ public:
     }
 
     // The writable directory, ending with "/".
-    const std::string& dir() const { return dir_; }
-    engine::RecordingAudioBackend* audio() const { return audio_; }
+    const std::string& dir() const { return session_.temporaryDir(); }
+    engine::RecordingAudioBackend* audio() const { return session_.audio(); }
 
 private:
-    std::string dir_;
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;
-    engine::RecordingAudioBackend* audio_ = nullptr;
+    desktop::HeadlessSession session_;
     engine::LogSink previousSink_;
     bool logging_ = false;
 };

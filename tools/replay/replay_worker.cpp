@@ -4,40 +4,22 @@
 // frame from FIRST on, the members the headless trace writes for the running screen, then a
 // line "end". A new level screen is what the game's restart builds, so every request starts
 // from the same state; the replays found are still played by berry-run itself to be kept.
-#include "engine/backend/SoftwareRenderer.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/TextureCache.h"
-#include "engine/core/View.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/RecordingAudioBackend.h"
-#include "engine/platform/RoutingJniBackend.h"
-#include "engine/scene/AnimationCache.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/ui/LayoutReader.h"
-#include "game/BuildSettings.h"
-#include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
-#include "game/app/NativeEntry.h"
 #include "game/level/GameScene.h"
-#include "hosts/desktop/HostActivity.h"
+#include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/JsonLine.h"
 #include "hosts/desktop/TraceSnapshot.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-void play(desktop::HostActivity& host, int level, long frames, long first,
+void play(desktop::HeadlessSession& session, int level, long frames, long first,
           const std::string& scriptFile) {
     desktop::InputScript script;
     std::string error;
@@ -52,8 +34,7 @@ void play(desktop::HostActivity& host, int level, long frames, long first,
     director.mainLoop(0); // swaps the level in: frame 0 is its first step
     for (long frame = 0; frame < frames; ++frame) {
         script.beforeFrame(static_cast<std::uint64_t>(frame));
-        engine::FrameLoop::step(false);
-        host.step();
+        session.step();
         if (frame >= first) {
             desktop::JsonLine line;
             line.beginObject().key("frame").value(static_cast<long long>(frame));
@@ -70,32 +51,14 @@ void play(desktop::HostActivity& host, int level, long frames, long first,
 } // namespace
 
 int main() {
-    const std::string data =
-        (std::filesystem::temp_directory_path() /
-         ("berry-replay-worker-" + std::to_string(static_cast<long>(::getpid()))))
-            .string();
-    engine::FileUtils& files = engine::FileUtils::instance();
-    files.setAssetRoots({BERRY_ASSET_DIR, BERRY_STAGED_ASSET_DIR});
-    files.setWritablePath(data + "/");
-
-    desktop::HostActivity host;
-    auto routes = std::make_unique<engine::RoutingJniBackend>();
-    host.attach(*routes, BuildSettings::kHostClass);
-    engine::JniHelper::instance().setBackend(std::move(routes));
-    berry_native_init(nullptr, nullptr);
-    engine::Application::instance()->initGLContextAttrs();
-
-    auto surface = engine::SoftwareRenderer::create(960, 540);
-    if (!surface) {
+    desktop::HeadlessSession session;
+    std::string error;
+    if (!session.openTemporary({BERRY_ASSET_DIR, BERRY_STAGED_ASSET_DIR}, "replay-worker", error)) {
+        std::fprintf(stderr, "replay-worker: %s\n", error.c_str());
         return 1;
     }
-    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    engine::Director& director = engine::Director::instance();
-    director.setView(engine::View::create("Berry Run", engine::Size(960, 540)));
-    director.setRenderer(surface.get());
-    director.setRenderEveryFrame(false);
-    engine::Application::instance()->applicationDidFinishLaunching();
-    engine::FrameLoop::step(false); // the first menu does the run's one-time work
+    session.launch();
+    session.step(); // the first menu does the run's one-time work
 
     for (std::string request; std::getline(std::cin, request);) {
         std::istringstream in(request);
@@ -108,14 +71,7 @@ int main() {
             std::fflush(stdout);
             continue;
         }
-        play(host, level, frames, first, scriptFile);
+        play(session, level, frames, first, scriptFile);
     }
-    director.reset();
-    engine::AnimationCache::instance().removeAll();
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::AudioEngine::instance().setBackend(nullptr);
-    engine::JniHelper::instance().setBackend(nullptr);
-    std::filesystem::remove_all(data);
     return 0;
 }

@@ -54,7 +54,7 @@ TEST_F(Labels, TintAndOpacityReachTheQuad) {
 
 TEST_F(Labels, ALabelWhoseCentreIsOffScreenIsStillMeasuredBeforeCulling) {
     // Culling needs the text's box: the first draw must not see a zero size.
-    View* view = View::create("test");
+    View* view = View::create("test", Size(960, 540));
     view->setDesignResolutionSize(960, 540, ResolutionPolicy::NoBorder);
     Director::instance().setView(view);
     Label* text = Label::createWithTTF("a long line of text", kFont, 20);

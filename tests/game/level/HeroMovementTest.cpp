@@ -1,5 +1,7 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/core/Director.h"
+
 namespace {
 
 // Ground two rows deep; the hero lands at y = 128 with x = 192.

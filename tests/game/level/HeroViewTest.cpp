@@ -1,6 +1,8 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainScene.h"

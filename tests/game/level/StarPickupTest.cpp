@@ -1,5 +1,7 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/core/Director.h"
+
 namespace {
 
 class StarPickupTest : public LevelFixture {

@@ -1,5 +1,6 @@
 #include "game/menus/MainScene.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Scheduler.h"
 
 #include "tests/game/fixtures/MenuFixture.h"

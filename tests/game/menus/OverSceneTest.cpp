@@ -1,5 +1,6 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/core/Director.h"
 #include "engine/ui/ImageView.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/RateScene.h"

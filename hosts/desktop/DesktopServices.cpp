@@ -1,0 +1,61 @@
+#include "hosts/desktop/DesktopServices.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/RoutingJniBackend.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/BuildSettings.h"
+#include "game/app/NativeEntry.h"
+#include "game/services/MobClickCpp.h"
+
+#include <memory>
+
+namespace desktop {
+
+DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
+                                 const std::string& writableDir) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setAssetRoots(assetRoots);
+    if (!writableDir.empty()) {
+        files.setWritablePath(writableDir);
+        engine::KeyValueStore::instance().reload();
+    }
+    auto routes = std::make_unique<engine::RoutingJniBackend>();
+    host_.attach(*routes, BuildSettings::kHostClass);
+    engine::JniHelper::instance().setBackend(std::move(routes));
+    engine::KeyValueStore::instance().setWriteFailureListener(
+        [this](const std::string& reason) { host_.progressNotSaved(reason); });
+    // The native entry runs once per process, as the phone's library start does; a process
+    // that opens the game again (tests) keeps its application object.
+    if (!engine::Application::instance()) {
+        berry_native_init(nullptr, nullptr);
+    }
+    engine::Application::instance()->initGLContextAttrs();
+}
+
+void DesktopServices::launch() {
+    engine::Application::instance()->applicationDidFinishLaunching();
+}
+
+void DesktopServices::shutDown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    engine::Director::instance().reset();
+    engine::AnimationCache::instance().removeAll();
+    engine::SpriteFrameCache::instance().removeAll();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::AudioEngine::instance().setBackend(nullptr);
+    engine::JniHelper::instance().setBackend(nullptr);
+    engine::KeyValueStore::instance().setWriteFailureListener(nullptr);
+    MobClickCpp::flush();
+}
+
+} // namespace desktop

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "hosts/desktop/HostActivity.h"
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The engine's services wired the one way every desktop run of the game has them, in the
+// window, headless, in the replay worker and in tests: the asset roots, the writable
+// directory, the host activity's stand-in behind the JNI support, and the game's native entry
+// with its GL-attributes hook. shutDown() (or the destructor) empties the Director and every
+// cache and unwires the services, as a fresh process has them.
+class DesktopServices {
+public:
+    // assetRoots: the folders that hold "res/", tried in order; writableDir "" keeps the
+    // default writable directory.
+    DesktopServices(const std::vector<std::string>& assetRoots, const std::string& writableDir);
+    ~DesktopServices() { shutDown(); }
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    HostActivity& host() { return host_; }
+
+    // The app's launch hook: the game configures the view and runs its first screen.
+    static void launch();
+    // Drops what holds textures and sound, before the renderer and SDL go away. Once.
+    void shutDown();
+
+private:
+    HostActivity host_;
+    bool shutDown_ = false;
+};
+
+} // namespace desktop
