@@ -83,7 +83,9 @@ void AndroidBridge::backKey(bool pressed) {
 }
 
 void AndroidBridge::pause() {
-    if (paused_) {
+    // The activity's closing pause after the exit dialog ended the game is no trip to the
+    // background: the game is over, and analytics has had its last call.
+    if (paused_ || engine::Director::instance().hasEnded()) {
         return;
     }
     paused_ = true;
@@ -95,7 +97,7 @@ void AndroidBridge::pause() {
 }
 
 void AndroidBridge::resume() {
-    if (!paused_) {
+    if (!paused_ || engine::Director::instance().hasEnded()) {
         return;
     }
     paused_ = false;

@@ -46,7 +46,8 @@ public:
     void backKey(bool pressed);
 
     // The activity left or regained the foreground: the application's hooks, once each way.
-    // Pointers and the back key still held when it leaves are let go of.
+    // Pointers and the back key still held when it leaves are let go of. Once the game has
+    // ended both do nothing.
     void pause();
     void resume();
 

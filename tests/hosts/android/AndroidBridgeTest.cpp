@@ -180,6 +180,15 @@ TEST_F(BridgeTest, PointersKeepTheirIdsWhileSeveralAreDown) {
     EXPECT_EQ(seen_[2].at, Vec2(810, 110));
 }
 
+TEST_F(BridgeTest, OnceTheGameHasEndedPauseAndResumeDoNothing) {
+    launch(960, 540);
+    Director::instance().end(); // the exit dialog's yes
+    EXPECT_FALSE(drawOnce().running);
+    bridge_.pause(); // the closing activity's onPause
+    bridge_.resume();
+    EXPECT_EQ(app().hooks, std::vector<std::string>{"launch"});
+}
+
 TEST_F(BridgeTest, PauseAndResumeCallTheHooksOnceEachWayAndLetGoOfHeldInput) {
     bridge_.pause(); // before launch: no hooks
     bridge_.resume();

@@ -14,6 +14,7 @@
 #include <jni.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,6 +231,20 @@ TEST(AndroidEntryJvmTest, TheActivitysCallsRunTheGameFromLaunchToItsEnd) {
         running = activity.drawFrame();
     }
     EXPECT_FALSE(running);
+
+    // The activity closes, pausing on its way out: the ended game stays as it ended, with
+    // analytics' end its last line.
+    activity.drain("com/berryrun/game/AudioHost");
+    activity.call("nativePause", "()V");
+    activity.call("nativeResume", "()V");
+    EXPECT_TRUE(activity.drain("com/berryrun/game/AudioHost").empty());
+    std::ifstream analytics(files / "analytics.jsonl");
+    std::string line;
+    std::string last;
+    while (std::getline(analytics, line)) {
+        last = line;
+    }
+    EXPECT_NE(last.find("\"call\":\"end\""), std::string::npos) << last;
 }
 
 } // namespace
