@@ -23,6 +23,9 @@ enum Code : int {
 
 constexpr float kBannerHeight = 50;
 constexpr float kNoticeHeight = 44;
+// The ad notice fits in the 16-pixel margin the screens leave above their corner buttons.
+constexpr float kAdNoticeHeight = 15;
+constexpr float kAdNoticeWidth = 150;
 
 } // namespace
 
@@ -109,12 +112,10 @@ void HostActivity::draw(engine::Renderer& renderer, const engine::Rect& visible)
         drawText(renderer, notice_, 26, strip, {255, 255, 255});
     }
     if (adSteps_ > 0) {
-        renderer.fillRect(visible, {0, 0, 0, 170});
-        const engine::Size card(visible.size.width * 0.6f, visible.size.height * 0.6f);
-        const engine::Rect box(visible.midX() - card.width / 2, visible.midY() - card.height / 2,
-                               card.width, card.height);
-        renderer.fillRect(box, {245, 245, 240, 255});
-        drawText(renderer, "Full-screen ad", 48, box, {40, 40, 48});
+        const engine::Rect corner(visible.maxX() - kAdNoticeWidth, visible.maxY() - kAdNoticeHeight,
+                                  kAdNoticeWidth, kAdNoticeHeight);
+        renderer.fillRect(corner, {40, 40, 48, 200});
+        drawText(renderer, "Full-screen ad", 12, corner, {230, 230, 230});
     }
 }
 

@@ -20,11 +20,13 @@ struct HostRequest {
 
 // The desktop's stand-in for the phone's host activity. It takes the game's static Java
 // calls from the routing JNI backend, logs each one, and shows what a phone would over the
-// game: a banner strip along the bottom while the banner is up, a card for a full-screen ad
-// that closes itself after two seconds, and a notice for an app-store page.
+// game: a banner strip along the bottom while the banner is up, for two seconds a small
+// notice in the top right corner for a full-screen ad (a desktop player is shown no ad, and
+// the notice stays within the corner's margin, hiding no button), and a notice for an
+// app-store page.
 class HostActivity {
 public:
-    // Game steps (of 1/60 s) the ad card and a store notice stay up.
+    // Game steps (of 1/60 s) the ad notice and a store notice stay up.
     static constexpr int kAdSteps = 120;
     static constexpr int kNoticeSteps = 180;
     // Font of the overlay's texts, looked up through FileUtils; without it only the boxes show.
@@ -38,7 +40,7 @@ public:
         listener_ = std::move(listener);
     }
 
-    // One game step: counts down the ad card and the notice.
+    // One game step: counts down the ad notice and the store notice.
     void step();
     // Draws what is up over the finished scene, in design coordinates.
     void draw(engine::Renderer& renderer, const engine::Rect& visible);

@@ -58,7 +58,7 @@ TEST_F(HostActivityTest, BannerIsUpFromShowToHide) {
                                                "androidPlatfrom 5 "}));
 }
 
-TEST_F(HostActivityTest, FullScreenAdsCloseThemselvesAfterTwoSeconds) {
+TEST_F(HostActivityTest, FullScreenAdNoticesCloseThemselvesAfterTwoSeconds) {
     for (int code : {3, 6}) {
         EXPECT_TRUE(platform(code));
         steps(HostActivity::kAdSteps - 1);
@@ -101,15 +101,25 @@ TEST_F(HostActivityTest, OverlayDrawsOverTheFrame) {
         host.draw(*renderer, visible);
         renderer->endFrame();
         auto* p = static_cast<const Uint8*>(renderer->surface()->pixels);
-        // Green where nothing is drawn over the frame.
+        // Where something is drawn over the green frame: bottom, middle, top right corner,
+        // just below that corner's margin (where a corner button stands).
         const int pitch = renderer->surface()->pitch;
-        return std::make_pair(p[53 * pitch + 48 * 4 + 1] != 200, p[27 * pitch + 48 * 4 + 1] != 200);
+        std::string over;
+        for (const auto& [x, y] : {std::pair{48, 53}, {48, 27}, {95, 0}, {95, 2}}) {
+            over += p[y * pitch + x * 4 + 1] != 200 ? "x" : ".";
+        }
+        return over;
     };
-    EXPECT_EQ(drawn(), std::make_pair(false, false));
+    EXPECT_EQ(drawn(), "....");
     platform(4);
-    EXPECT_EQ(drawn(), std::make_pair(true, false)); // the strip along the bottom
-    platform(6);
-    EXPECT_EQ(drawn(), std::make_pair(true, true)); // the card in the middle
+    EXPECT_EQ(drawn(), "x..."); // the strip along the bottom
+    for (int code : {3, 6}) {
+        platform(code);
+        // A full-screen ad is a notice in the corner only; the game stays in view.
+        EXPECT_EQ(drawn(), "x.x.") << code;
+        steps(HostActivity::kAdSteps);
+        EXPECT_EQ(drawn(), "x...") << code;
+    }
 }
 
 } // namespace
