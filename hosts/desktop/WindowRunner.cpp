@@ -44,6 +44,9 @@ int WindowRunner::run() {
     director.setRenderEveryFrame(false);
     engine::Application::instance()->applicationDidFinishLaunching();
     loop();
+    rememberWindowed();
+    settings_.fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    (void)settings_.save(engine::FileUtils::instance().getWritablePath()); // a failure is logged
     return 0;
 }
 
@@ -52,11 +55,13 @@ bool WindowRunner::open() {
         std::fprintf(stderr, "berry-run: cannot start the display: %s\n", SDL_GetError());
         return false;
     }
-    // The first window shows the design area at one pixel per design pixel.
-    const engine::Size size = GameApplication::kDesignSize;
-    window_ = SDL_CreateWindow("Berry Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(size.width), static_cast<int>(size.height),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    settings_ = WindowSettings::load(engine::FileUtils::instance().getWritablePath());
+    int x = 0;
+    int y = 0;
+    restoredPosition(x, y);
+    const Uint32 full = settings_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    window_ = SDL_CreateWindow("Berry Run", x, y, settings_.width, settings_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
     if (!window_) {
         std::fprintf(stderr, "berry-run: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -118,8 +123,7 @@ bool WindowRunner::pollEvents() {
             windowEvent(event.window);
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
             if (!event.key.repeat) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                toggleFullScreen();
             }
         } else if (!(event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F11)) {
             input_->handle(event);
@@ -164,6 +168,44 @@ void WindowRunner::resized() {
                           static_cast<int>(output.height));
     engine::Director::instance().resizeFrame(output);
     redraw_ = true;
+}
+
+void WindowRunner::toggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    rememberWindowed();
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowRunner::rememberWindowed() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        return; // the full-screen size is not the window's own
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    settings_.x = x;
+    settings_.y = y;
+}
+
+void WindowRunner::restoredPosition(int& x, int& y) const {
+    x = SDL_WINDOWPOS_CENTERED;
+    y = SDL_WINDOWPOS_CENTERED;
+    if (!settings_.x || !settings_.y) {
+        return;
+    }
+    // A display unplugged since would leave the window where nobody can see it.
+    const SDL_Rect window{*settings_.x, *settings_.y, settings_.width, settings_.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display;
+        SDL_Rect shown;
+        if (SDL_GetDisplayBounds(i, &display) == 0 &&
+            SDL_IntersectRect(&window, &display, &shown) && shown.w >= 100 && shown.h >= 50) {
+            x = *settings_.x;
+            y = *settings_.y;
+            return;
+        }
+    }
 }
 
 void WindowRunner::updateBackground() {

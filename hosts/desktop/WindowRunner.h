@@ -4,6 +4,7 @@
 #include "engine/core/FrameLoop.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/WindowSettings.h"
 
 #include <SDL.h>
 
@@ -19,8 +20,10 @@ namespace desktop {
 
 class OverlayRenderer;
 
-// The game in a resizable window: the design size at start, F11 for full screen, the view's
-// policy applied to the real size on every resize, the game's fixed step (`FrameLoop`)
+// The game in a resizable window: at the size, place and full-screen state it had when it was
+// last closed (settings.json; the design
+// size, centred, at first), F11 for full screen, the screens
+// fitted again on every resize, the game's fixed step (`FrameLoop`)
 // whatever the display's rate. Minimising or leaving the window sends the app to the
 // background, coming back brings it to the foreground; closing the window ends the app.
 class WindowRunner {
@@ -41,6 +44,11 @@ private:
     bool pollEvents();
     void windowEvent(const SDL_WindowEvent& event);
     void resized();
+    void toggleFullScreen();
+    // Keeps the window's size and place while it is out of full screen.
+    void rememberWindowed();
+    // The remembered place when it is on a display now, else centred.
+    void restoredPosition(int& x, int& y) const;
     void updateBackground();
     void steps(int count);
     void waitTicks(std::uint64_t ticks);
@@ -53,6 +61,7 @@ private:
     engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
     engine::FrameLoop loop_;
+    WindowSettings settings_;
     std::uint64_t stepsRun_ = 0;
     bool minimised_ = false;
     bool focused_ = true;

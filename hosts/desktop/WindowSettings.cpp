@@ -1,0 +1,137 @@
+#include "hosts/desktop/WindowSettings.h"
+
+#include "engine/base/Log.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window file is a few dozen bytes; anything far bigger is not one.
+constexpr std::size_t kMaxFileBytes = 4096;
+constexpr int kMaxPosition = 1 << 20;
+
+// Reads an int member in [low, high] into out; an error text, empty when good or absent.
+std::string readInt(const rapidjson::Value& object, const char* name, int low, int high,
+                    std::optional<int>& out) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd()) {
+        return "";
+    }
+    if (!member->value.IsInt() || member->value.GetInt() < low || member->value.GetInt() > high) {
+        return std::string("\"") + name + "\" is not a whole number from " + std::to_string(low) +
+               " to " + std::to_string(high);
+    }
+    out = member->value.GetInt();
+    return "";
+}
+
+// What is wrong with text as a window file; empty when it is good (settings filled in).
+std::string parse(const std::string& text, WindowSettings& settings) {
+    if (text.size() > kMaxFileBytes) {
+        return "longer than " + std::to_string(kMaxFileBytes) + " bytes";
+    }
+    if (text.find('\0') != std::string::npos) {
+        return "holds a NUL byte";
+    }
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        return std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+               " at byte " + std::to_string(document.GetErrorOffset()) + ")";
+    }
+    if (!document.IsObject()) {
+        return "not a JSON object";
+    }
+    std::optional<int> width;
+    std::optional<int> height;
+    std::string error =
+        readInt(document, "width", WindowSettings::kMinWidth, WindowSettings::kMaxSide, width);
+    if (error.empty()) {
+        error = readInt(document, "height", WindowSettings::kMinHeight, WindowSettings::kMaxSide,
+                        height);
+    }
+    if (error.empty()) {
+        error = readInt(document, "x", -kMaxPosition, kMaxPosition, settings.x);
+    }
+    if (error.empty()) {
+        error = readInt(document, "y", -kMaxPosition, kMaxPosition, settings.y);
+    }
+    if (error.empty() && settings.x.has_value() != settings.y.has_value()) {
+        error = "\"x\" and \"y\" go together";
+    }
+    const auto full = document.FindMember("fullScreen");
+    if (error.empty() && full != document.MemberEnd() && !full->value.IsBool()) {
+        error = "\"fullScreen\" is not true or false";
+    }
+    if (!error.empty()) {
+        return error;
+    }
+    settings.width = width.value_or(settings.width);
+    settings.height = height.value_or(settings.height);
+    settings.fullScreen = full != document.MemberEnd() && full->value.GetBool();
+    return "";
+}
+
+} // namespace
+
+WindowSettings WindowSettings::load(const std::string& folder) {
+    const std::string path = folder + kFileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {}; // first start
+    }
+    std::string text;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    WindowSettings settings;
+    const std::string error = parse(text, settings);
+    if (error.empty()) {
+        return settings;
+    }
+    std::error_code ignored;
+    fs::copy_file(path, path + ".damaged", fs::copy_options::overwrite_existing, ignored);
+    engine::log("%s is %s: the window opens at its defaults (the file is kept as %s.damaged)",
+                path.c_str(), error.c_str(), kFileName);
+    return {};
+}
+
+bool WindowSettings::save(const std::string& folder) const {
+    const std::string path = folder + kFileName;
+    const std::string part = path + ".part";
+    std::string text =
+        "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height);
+    if (x && y) {
+        text += ",\"x\":" + std::to_string(*x) + ",\"y\":" + std::to_string(*y);
+    }
+    text += std::string(",\"fullScreen\":") + (fullScreen ? "true" : "false") + "}\n";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            engine::log("Cannot write %s: the window's size and place are not kept", part.c_str());
+            fs::remove(part, error);
+            return false;
+        }
+    }
+    fs::rename(part, path, error);
+    if (error) {
+        engine::log("Cannot replace %s: %s", path.c_str(), error.message().c_str());
+        fs::remove(part, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/app/GameApplication.h"
+
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+// Where and how big the window was when the player last closed it, kept in "settings.json"
+// of the data directory: {"width":960,"height":540,"x":100,"y":80,"fullScreen":false}.
+// Size and position are those of the window out of full screen.
+struct WindowSettings {
+    static constexpr const char* kFileName = "settings.json";
+    static constexpr int kMinWidth = 200;
+    static constexpr int kMinHeight = 120;
+    static constexpr int kMaxSide = 16384;
+
+    // At first the window shows the design area at one pixel per design pixel.
+    int width = static_cast<int>(GameApplication::kDesignSize.width);
+    int height = static_cast<int>(GameApplication::kDesignSize.height);
+    std::optional<int> x; // both or neither; none: centred
+    std::optional<int> y;
+    bool fullScreen = false;
+
+    // The settings in folder (ending with "/"). No file gives the defaults; a damaged one
+    // gives them after a log line, and is kept as "settings.json.damaged".
+    static WindowSettings load(const std::string& folder);
+    // Writes the file whole or not at all (the old one stays); false after a log line.
+    [[nodiscard]] bool save(const std::string& folder) const;
+};
+
+} // namespace desktop
