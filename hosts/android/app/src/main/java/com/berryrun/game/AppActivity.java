@@ -125,6 +125,7 @@ public class AppActivity extends Activity {
         finishAndRemoveTask();
     }
 
+    @SuppressWarnings("deprecation") // the flags are the way below Android 11
     private void hideSystemBars() {
         if (Build.VERSION.SDK_INT >= 30) {
             WindowInsetsController controller = getWindow().getInsetsController();

@@ -48,6 +48,7 @@ final class AssetInstaller {
         return root;
     }
 
+    @SuppressWarnings("deprecation") // versionCode is the way below Android 9
     private static String installedVersion(Context context) {
         try {
             PackageInfo info = context.getPackageManager()

@@ -1,0 +1,5 @@
+package javax.microedition.khronos.egl;
+
+public abstract class EGLDisplay {
+    public EGLDisplay() { throw new RuntimeException("Stub!"); }
+}
