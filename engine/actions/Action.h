@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/core/TimeTolerance.h"
 
 namespace engine {
 
@@ -32,10 +33,6 @@ protected:
 // An action with a duration; update(t) receives progress t in [0, 1].
 class FiniteTimeAction : public Action {
 public:
-    // Slack on time comparisons: sums of float frame steps land a hair off exact
-    // boundaries, and 0.5 s must end on frame 30 at 1/60 s per frame.
-    static constexpr double kTimeTolerance = 1e-5;
-
     float duration() const { return duration_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -3,6 +3,8 @@
 #include "engine/actions/Action.h"
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -10,7 +12,8 @@ namespace engine {
 class Node;
 
 // Steps every running action once per frame. Retains each running action and
-// its target; adding or stopping actions from inside a step is safe.
+// its target; adding or stopping actions from inside a step is safe. Stepping the manager
+// from inside a step is a fault: it asserts in debug builds and is refused with a log line.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -35,14 +38,20 @@ private:
         bool paused;
         bool removed;
     };
+    // The live entries of a target; empty when it has none.
+    const std::vector<Entry*>& entriesOf(const Node* target) const;
     // Stops the entry's action; its references go when entries are compacted.
     void retire(Entry& entry);
-    // Drops retired entries unless a step is under way.
+    // Drops the references of retired entries (unless a step is under way) and, now and
+    // then, the retired entries themselves.
     void compact();
 
-    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_; // in the order added
+    // Live entries by target, so per-target work costs what the target has, not every entry.
+    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    std::vector<Entry*> retired_; // still holding their references
+    std::size_t retiredInList_ = 0;
     bool updating_ = false;
-    bool hasRetired_ = false;
 };
 
 } // namespace engine

@@ -24,12 +24,12 @@ void RepeatForever::step(float dt) {
         inner_->stop();
         inner_->startWithTarget(target_);
         // An instant action repeats once per frame, not endlessly within one.
-        if (inner_->duration() <= FiniteTimeAction::kTimeTolerance) {
+        if (inner_->duration() <= kTimeTolerance) {
             return;
         }
         // Step the new round even by nothing, so it shows its start this frame; what is
         // over by less than the slack is rounding noise.
-        inner_->step(over > FiniteTimeAction::kTimeTolerance ? static_cast<float>(over) : 0.0f);
+        inner_->step(over > kTimeTolerance ? static_cast<float>(over) : 0.0f);
     }
 }
 

@@ -71,24 +71,24 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     actionManager_->update(dt);
     swapScene();
-    if (renderer_ && (renderEveryFrame_ || renderNext_)) {
+    if (settings_.renderer && (settings_.renderEveryFrame || settings_.renderNext)) {
         render();
     }
-    renderNext_ = false;
+    settings_.renderNext = false;
     AutoreleasePool::instance().drain();
-    ++frames_;
+    ++settings_.frames;
 }
 
 void Director::render() {
     if (view_) {
         const Vec2 offset = view_->viewportOffset();
-        renderer_->setViewMapping(view_->scale(), offset.x, offset.y);
+        settings_.renderer->setViewMapping(view_->scale(), offset.x, offset.y);
     }
-    renderer_->beginFrame(clearColor_);
+    settings_.renderer->beginFrame(settings_.clearColor);
     if (running_) {
-        running_->visit(*renderer_, Transform{});
+        running_->visit(*settings_.renderer, Transform{});
     }
-    renderer_->endFrame();
+    settings_.renderer->endFrame();
 }
 
 // --- view --------------------------------------------------------------------------
@@ -178,15 +178,7 @@ void Director::reset() {
     scheduler.reset();
     AutoreleasePool::instance().drain();
     view_.reset();
-    renderer_ = nullptr;
-    clearColor_ = Color4B{0, 0, 0, 255};
-    frames_ = 0;
-    animationInterval_ = 1.0 / 60;
-    animating_ = true;
-    ended_ = false;
-    displayStats_ = false;
-    renderEveryFrame_ = true;
-    renderNext_ = false;
+    settings_ = Settings{};
 }
 
 } // namespace engine

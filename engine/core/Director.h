@@ -40,30 +40,30 @@ public:
 
     // --- the frame ------------------------------------------------------------
     void mainLoop(float dt);
-    std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t frameCount() const { return settings_.frames; }
 
     // The host does not call mainLoop while animation is stopped.
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
+    void stopAnimation() { settings_.animating = false; }
+    void startAnimation() { settings_.animating = true; }
+    bool isAnimating() const { return settings_.animating; }
     // Asks the host to finish; it stops calling mainLoop and calls reset().
-    void end() { ended_ = true; }
-    bool hasEnded() const { return ended_; }
+    void end() { settings_.ended = true; }
+    bool hasEnded() const { return settings_.ended; }
 
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
-    double animationInterval() const { return animationInterval_; }
+    void setAnimationInterval(double seconds) { settings_.animationInterval = seconds; }
+    double animationInterval() const { return settings_.animationInterval; }
     // The host shows frame statistics while this is on.
-    void setDisplayStats(bool display) { displayStats_ = display; }
-    bool isDisplayStats() const { return displayStats_; }
+    void setDisplayStats(bool display) { settings_.displayStats = display; }
+    bool isDisplayStats() const { return settings_.displayStats; }
 
     // --- drawing --------------------------------------------------------------
     // Not owned; nullptr draws nothing.
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* renderer() const { return renderer_; }
+    void setRenderer(Renderer* renderer) { settings_.renderer = renderer; }
+    Renderer* renderer() const { return settings_.renderer; }
     // When off, only frames announced with setNextFrameRendered() are drawn (headless runs).
-    void setRenderEveryFrame(bool every) { renderEveryFrame_ = every; }
-    void setNextFrameRendered() { renderNext_ = true; }
-    void setClearColor(Color4B color) { clearColor_ = color; }
+    void setRenderEveryFrame(bool every) { settings_.renderEveryFrame = every; }
+    void setNextFrameRendered() { settings_.renderNext = true; }
+    void setClearColor(Color4B color) { settings_.clearColor = color; }
 
     // --- view -----------------------------------------------------------------
     void setView(View* view);
@@ -117,15 +117,19 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::vector<InputEvent> input_;
-    Renderer* renderer_ = nullptr;
-    Color4B clearColor_{0, 0, 0, 255};
-    std::uint64_t frames_ = 0;
-    double animationInterval_ = 1.0 / 60;
-    bool animating_ = true;
-    bool ended_ = false;
-    bool displayStats_ = false;
-    bool renderEveryFrame_ = true;
-    bool renderNext_ = false;
+    // What reset() puts back, with the values of a fresh process.
+    struct Settings {
+        Renderer* renderer = nullptr;
+        Color4B clearColor{0, 0, 0, 255};
+        std::uint64_t frames = 0;
+        double animationInterval = 1.0 / 60;
+        bool animating = true;
+        bool ended = false;
+        bool displayStats = false;
+        bool renderEveryFrame = true;
+        bool renderNext = false;
+    };
+    Settings settings_;
 };
 
 } // namespace engine

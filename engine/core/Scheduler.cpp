@@ -1,17 +1,19 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/TimeTolerance.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cassert>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-// Sums of float frame steps land a hair short of exact intervals; 0.5 s must
-// still pass after 30 steps of 1/60 s.
-constexpr double kTimeTolerance = 1e-5;
+// Retired entries are swept from the lists once they are this many and half of them.
+constexpr std::size_t kSweepAtLeast = 32;
 
 } // namespace
 
@@ -22,34 +24,59 @@ Scheduler::~Scheduler() {
     unscheduleAll();
 }
 
-template <typename Visit> void Scheduler::forEachLive(Visit visit) {
-    for (std::vector<Entry>* list : {&updates_, &timers_, &added_}) {
-        for (Entry& entry : *list) {
-            if (!entry.removed) {
-                visit(entry);
-            }
+const std::vector<Scheduler::Entry*>& Scheduler::entriesOf(const Ref* target) const {
+    static const std::vector<Entry*> none;
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? none : it->second;
+}
+
+Scheduler::Entry* Scheduler::findUpdate(const Node* node) const {
+    for (Entry* entry : entriesOf(node)) {
+        if (entry->node == node) {
+            return entry;
         }
+    }
+    return nullptr;
+}
+
+Scheduler::Entry* Scheduler::findTimer(const Ref* target, const std::string& key) const {
+    for (Entry* entry : entriesOf(target)) {
+        if (!entry->node && entry->key == key) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void Scheduler::add(std::unique_ptr<Entry> entry) {
+    byTarget_[entry->target.get()].push_back(entry.get());
+    if (updating_) {
+        added_.push_back(std::move(entry));
+    } else if (entry->node) {
+        insertUpdate(std::move(entry));
+    } else {
+        timers_.push_back(std::move(entry));
     }
 }
 
-Scheduler::Entry* Scheduler::findUpdate(const Node* node) {
-    Entry* found = nullptr;
-    forEachLive([&](Entry& entry) {
-        if (entry.node == node) {
-            found = &entry;
-        }
-    });
-    return found;
+void Scheduler::insertUpdate(std::unique_ptr<Entry> entry) {
+    auto at = std::upper_bound(updates_.begin(), updates_.end(), entry->priority,
+                               [](int priority, const std::unique_ptr<Entry>& other) {
+                                   return priority < other->priority;
+                               });
+    updates_.insert(at, std::move(entry));
 }
 
-Scheduler::Entry* Scheduler::findTimer(const Ref* target, const std::string& key) {
-    Entry* found = nullptr;
-    forEachLive([&](Entry& entry) {
-        if (!entry.node && entry.target.get() == target && entry.key == key) {
-            found = &entry;
-        }
-    });
-    return found;
+void Scheduler::retire(Entry& entry) {
+    entry.removed = true;
+    auto it = byTarget_.find(entry.target.get());
+    std::vector<Entry*>& live = it->second;
+    live.erase(std::find(live.begin(), live.end(), &entry));
+    if (live.empty()) {
+        byTarget_.erase(it);
+    }
+    retired_.push_back(&entry);
+    ++retiredInLists_;
 }
 
 void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
@@ -60,37 +87,26 @@ void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
         if (existing->priority == priority) {
             return;
         }
-        existing->removed = true; // moved below; dropped at the next compaction
+        retire(*existing); // moved below
     }
-    Entry entry;
-    entry.target = node;
-    entry.node = node;
-    entry.priority = priority;
-    entry.paused = paused;
-    if (updating_) {
-        added_.push_back(std::move(entry));
-    } else {
-        insertUpdate(std::move(entry));
-        compact();
-    }
-}
-
-void Scheduler::insertUpdate(Entry entry) {
-    auto at = std::upper_bound(
-        updates_.begin(), updates_.end(), entry.priority,
-        [](int priority, const Entry& other) { return priority < other.priority; });
-    updates_.insert(at, std::move(entry));
+    auto entry = std::make_unique<Entry>();
+    entry->target = node;
+    entry->node = node;
+    entry->priority = priority;
+    entry->paused = paused;
+    add(std::move(entry));
+    compact();
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
     if (Entry* entry = findUpdate(node)) {
-        entry->removed = true;
+        retire(*entry);
         compact();
     }
 }
 
 bool Scheduler::isUpdateScheduled(const Node* node) const {
-    return const_cast<Scheduler*>(this)->findUpdate(node) != nullptr;
+    return findUpdate(node) != nullptr;
 }
 
 void Scheduler::schedule(Callback callback, Ref* target, const std::string& key, float interval,
@@ -110,97 +126,96 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
             return; // the old callback is destroyed only now, with the lists consistent
         }
         // It may be the callback that is running: retire it and add the new one.
-        existing->removed = true;
+        retire(*existing);
     }
-    Entry entry;
-    entry.target = target;
-    entry.callback = std::move(callback);
-    entry.key = key;
-    entry.interval = interval;
-    entry.paused = paused;
-    (updating_ ? added_ : timers_).push_back(std::move(entry));
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->callback = std::move(callback);
+    entry->key = key;
+    entry->interval = interval;
+    entry->paused = paused;
+    add(std::move(entry));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
     if (Entry* entry = findTimer(target, key)) {
-        entry->removed = true;
+        retire(*entry);
         compact();
     }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
-    return const_cast<Scheduler*>(this)->findTimer(target, key) != nullptr;
+    return findTimer(target, key) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    bool any = false;
-    forEachLive([&](Entry& entry) {
-        if (entry.target.get() == target) {
-            entry.removed = true;
-            any = true;
-        }
-    });
-    if (any) {
-        compact();
+    if (!byTarget_.count(target)) {
+        return;
     }
+    // Retiring the last entry drops the target's list.
+    while (byTarget_.count(target)) {
+        retire(*byTarget_.find(target)->second.front());
+    }
+    compact();
 }
 
 void Scheduler::unscheduleAll() {
-    forEachLive([](Entry& entry) { entry.removed = true; });
+    for (List* list : {&updates_, &timers_, &added_}) {
+        for (auto& entry : *list) {
+            if (!entry->removed) {
+                retire(*entry);
+            }
+        }
+    }
     compact();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    forEachLive([&](Entry& entry) {
-        if (entry.target.get() == target) {
-            entry.paused = true;
-        }
-    });
+    for (Entry* entry : entriesOf(target)) {
+        entry->paused = true;
+    }
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    forEachLive([&](Entry& entry) {
-        if (entry.target.get() == target) {
-            entry.paused = false;
-        }
-    });
+    for (Entry* entry : entriesOf(target)) {
+        entry->paused = false;
+    }
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    bool any = false;
-    bool allPaused = true;
-    const_cast<Scheduler*>(this)->forEachLive([&](Entry& entry) {
-        if (entry.target.get() == target) {
-            any = true;
-            allPaused = allPaused && entry.paused;
-        }
-    });
-    return any && allPaused;
+    const std::vector<Entry*>& live = entriesOf(target);
+    return !live.empty() &&
+           std::all_of(live.begin(), live.end(), [](const Entry* entry) { return entry->paused; });
 }
 
 void Scheduler::update(float dt) {
+    assert(!updating_ && "Scheduler::update called from inside a scheduled callback");
     if (updating_) {
-        return; // a callback stepping the scheduler again would run everything twice
+        // Stepping again would run every callback twice in one frame.
+        log("Scheduler: update called from inside a scheduled callback; refused");
+        return;
     }
     updating_ = true;
     // Nothing is erased and nothing appended to these lists while updating_ is set, so
     // indexes stay valid across the callbacks.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (!updates_[i].removed && !updates_[i].paused) {
-            updates_[i].node->update(dt);
+        Entry& entry = *updates_[i];
+        if (!entry.removed && !entry.paused) {
+            entry.node->update(dt);
         }
     }
     for (std::size_t i = 0; i < timers_.size(); ++i) {
-        if (!timers_[i].removed && !timers_[i].paused) {
-            runTimer(timers_[i], dt);
+        Entry& entry = *timers_[i];
+        if (!entry.removed && !entry.paused) {
+            runTimer(entry, dt);
         }
     }
     updating_ = false;
 
-    std::vector<Entry> added;
+    List added;
     added.swap(added_);
-    for (Entry& entry : added) {
-        if (entry.node) {
+    for (auto& entry : added) {
+        if (entry->node) {
             insertUpdate(std::move(entry));
         } else {
             timers_.push_back(std::move(entry));
@@ -226,14 +241,23 @@ void Scheduler::compact() {
     if (updating_) {
         return; // update() compacts when the frame's callbacks are done
     }
-    // Removed entries leave the lists first; their references are dropped afterwards, when a
-    // target's destructor may call back into the scheduler and find everything consistent.
-    std::vector<Entry> dropped;
-    for (std::vector<Entry>* list : {&updates_, &timers_, &added_}) {
-        auto keep = std::stable_partition(list->begin(), list->end(),
-                                          [](const Entry& entry) { return !entry.removed; });
-        std::move(keep, list->end(), std::back_inserter(dropped));
-        list->erase(keep, list->end());
+    // References of retired entries are dropped last, when a target's destructor may call
+    // back into the scheduler and find everything consistent.
+    std::vector<std::pair<Callback, RefPtr<Ref>>> dropped;
+    dropped.reserve(retired_.size());
+    for (Entry* entry : retired_) {
+        dropped.emplace_back(std::move(entry->callback), std::move(entry->target));
+    }
+    retired_.clear();
+    const std::size_t total = updates_.size() + timers_.size() + added_.size();
+    if (retiredInLists_ >= kSweepAtLeast && retiredInLists_ * 2 >= total) {
+        for (List* list : {&updates_, &timers_, &added_}) {
+            list->erase(
+                std::remove_if(list->begin(), list->end(),
+                               [](const std::unique_ptr<Entry>& entry) { return entry->removed; }),
+                list->end());
+        }
+        retiredInLists_ = 0;
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -15,7 +18,8 @@ class Node;
 // order. The scheduler retains every scheduled target until it is unscheduled.
 // Scheduling and unscheduling from inside a callback is safe: a callback
 // removed in a frame does not run again, not even later in that frame, and one
-// added in a frame first runs in the next frame.
+// added in a frame first runs in the next frame. Stepping the scheduler from inside a
+// callback is a fault: it asserts in debug builds and is refused with a log line.
 class Scheduler {
 public:
     using Callback = std::function<void(float dt)>;
@@ -60,17 +64,26 @@ private:
         bool paused = false;
         bool removed = false;
     };
+    using List = std::vector<std::unique_ptr<Entry>>;
 
-    Entry* findUpdate(const Node* node);
-    Entry* findTimer(const Ref* target, const std::string& key);
-    template <typename Visit> void forEachLive(Visit visit);
-    void insertUpdate(Entry entry);
+    Entry* findUpdate(const Node* node) const;
+    Entry* findTimer(const Ref* target, const std::string& key) const;
+    // The live entries of a target; empty when it has none.
+    const std::vector<Entry*>& entriesOf(const Ref* target) const;
+    void add(std::unique_ptr<Entry> entry);
+    void insertUpdate(std::unique_ptr<Entry> entry);
+    void retire(Entry& entry);
     void runTimer(Entry& entry, float dt);
+    // Drops the references of retired entries and, now and then, the retired entries.
     void compact();
 
-    std::vector<Entry> updates_; // sorted by priority, stable
-    std::vector<Entry> timers_;
-    std::vector<Entry> added_; // scheduled during update(), merged after it
+    List updates_; // sorted by priority, stable
+    List timers_;
+    List added_; // scheduled during update(), merged after it
+    // Live entries by target, so per-target work costs what the target has, not the whole list.
+    std::unordered_map<const Ref*, std::vector<Entry*>> byTarget_;
+    std::vector<Entry*> retired_; // still holding their references
+    std::size_t retiredInLists_ = 0;
     bool updating_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -148,4 +149,48 @@ TEST_F(ActionManagement, AnActionRunsOnOneNodeAtATime) {
     frames(30);
     EXPECT_EQ(a->position().x, 10);
     EXPECT_EQ(b->position().x, 0);
+}
+
+TEST_F(ActionManagement, ManyNodesComingAndGoingKeepTheirActions) {
+    auto root = node();
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 200; ++i) {
+        nodes.push_back(node());
+        root->addChild(nodes.back().get());
+        nodes.back()->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+        nodes.back()->runAction(RepeatForever::create(DelayTime::create(0.1f)));
+    }
+    frames(1);
+    for (int i = 0; i < 200; ++i) {
+        if (i % 4 != 3) {
+            nodes[i]->removeFromParent();
+        } else if (i % 8 == 3) {
+            nodes[i]->pause();
+        }
+    }
+    frames(59);
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t running = i % 4 != 3 ? 0u : i % 8 == 3 ? 2u : 1u;
+        EXPECT_EQ(nodes[i]->numberOfRunningActions(), running) << i;
+        const float x = i % 4 != 3 ? 1 : i % 8 == 3 ? 1 : 60;
+        EXPECT_FLOAT_EQ(nodes[i]->position().x, x) << i;
+    }
+}
+
+TEST_F(ActionManagement, SteppingFromInsideAStepIsRefused) {
+    auto n = node();
+    int calls = 0;
+    n->runAction(CallFunc::create([&] {
+        ++calls;
+        Director::instance().actionManager()->update(0);
+    }));
+#ifdef NDEBUG
+    testsupport::LogCapture log;
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("refused"), std::string::npos);
+#else
+    EXPECT_DEATH(frames(1), "inside an action's step");
+#endif
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scheduler.h"
+#include "tests/support/LogCapture.h"
 
 using coretest::CoreTest;
 using coretest::Probe;
@@ -195,4 +196,60 @@ TEST_F(SchedulerSafety, ATargetWhoseDestructorUnschedulesIsDroppedCleanly) {
     node->release();
     scheduler.unscheduleAllForTarget(node);
     EXPECT_FALSE(scheduler.isUpdateScheduled(node));
+}
+
+TEST_F(SchedulerSafety, ManyTargetsComingAndGoingKeepTheirOrder) {
+    Scheduler scheduler;
+    std::vector<engine::RefPtr<Probe>> probes;
+    for (int i = 0; i < 200; ++i) {
+        probes.emplace_back(Probe::create(&journal, std::to_string(i)));
+        scheduler.scheduleUpdate(probes.back().get(), 0, false);
+        scheduler.schedule([](float) {}, probes.back().get(), "tick", 0, false);
+    }
+    // Enough removals to sweep the lists, interleaved with pauses and late arrivals.
+    for (int i = 0; i < 200; ++i) {
+        if (i % 4 != 3) {
+            scheduler.unscheduleAllForTarget(probes[i].get());
+        } else if (i % 8 == 3) {
+            scheduler.pauseTarget(probes[i].get());
+        }
+    }
+    Probe* late = Probe::create(&journal, "late");
+    scheduler.scheduleUpdate(late, 0, false);
+    scheduler.update(0);
+    std::vector<std::string> expected;
+    for (int i = 7; i < 200; i += 8) {
+        expected.push_back("update " + std::to_string(i));
+    }
+    expected.push_back("update late");
+    EXPECT_EQ(journal, expected);
+    EXPECT_TRUE(scheduler.isTargetPaused(probes[3].get()));
+    EXPECT_FALSE(scheduler.isScheduled("tick", probes[0].get()));
+    EXPECT_TRUE(scheduler.isScheduled("tick", probes[7].get()));
+    journal.clear();
+    scheduler.unscheduleAll();
+    probes.clear();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(journal.size(), 201u); // every probe freed, none twice
+}
+
+TEST_F(SchedulerSafety, SteppingFromInsideACallbackIsRefused) {
+    Scheduler scheduler;
+    Counter* counter = Counter::create();
+    scheduler.schedule(
+        [&](float) {
+            ++counter->runs;
+            scheduler.update(0);
+        },
+        counter, "again", 0, false);
+#ifdef NDEBUG
+    testsupport::LogCapture log;
+    scheduler.update(0);
+    EXPECT_EQ(counter->runs, 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("refused"), std::string::npos);
+#else
+    EXPECT_DEATH(scheduler.update(0), "inside a scheduled callback");
+#endif
+    scheduler.unscheduleAll();
 }
