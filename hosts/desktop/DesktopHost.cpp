@@ -43,7 +43,7 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
     }
     // Declared after the session: the hooks go before the engine is shut down.
     DriverHooks hooks;
-    if (!hooks.load(options, session.host(), error)) {
+    if (!hooks.load(options, session, error)) {
         std::fprintf(stderr, "berry-run: %s\n", error.c_str());
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/tmx/TMXParser.h"
 #include "hosts/desktop/HeadlessRunner.h"
+#include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/Options.h"
 
 #include <filesystem>
@@ -37,7 +38,7 @@ DriverHooks::~DriverHooks() {
     }
 }
 
-bool DriverHooks::load(const Options& options, HostActivity& host, std::string& error) {
+bool DriverHooks::load(const Options& options, HeadlessSession& session, std::string& error) {
     std::string mapFile;
     if (!options.mapFile.empty() && !readableMap(options.mapFile, mapFile, error)) {
         return false;
@@ -51,6 +52,8 @@ bool DriverHooks::load(const Options& options, HostActivity& host, std::string& 
             error = "--input: " + error;
             return false;
         }
+        input_->setResizer(
+            [&session](int width, int height) { return session.resizeFrame(width, height); });
     }
     if (!options.traceFile.empty()) {
         traceFile_ = TraceWriter::open(options.traceFile, error);
@@ -58,7 +61,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, std::string& 
             error = "--trace: " + error;
             return false;
         }
-        trace_ = std::make_unique<TraceWriter>(host, traceFile_);
+        trace_ = std::make_unique<TraceWriter>(session.host(), traceFile_);
     }
     return true;
 }

@@ -11,7 +11,7 @@
 namespace desktop {
 
 class HeadlessRunner;
-class HostActivity;
+class HeadlessSession;
 struct Options;
 
 // The headless driver's --level, --map, --input and --trace, made from the options and
@@ -23,8 +23,9 @@ public:
     DriverHooks(const DriverHooks&) = delete;
     DriverHooks& operator=(const DriverHooks&) = delete;
 
-    // False with a message when a file named by the options cannot be used.
-    [[nodiscard]] bool load(const Options& options, HostActivity& host, std::string& error);
+    // False with a message when a file named by the options cannot be used. The script's
+    // resizes go to the session's frame.
+    [[nodiscard]] bool load(const Options& options, HeadlessSession& session, std::string& error);
     void addTo(HeadlessRunner& runner);
 
 private:

@@ -23,6 +23,11 @@ int HeadlessRunner::run() {
             return 1;
         }
     }
+    if (const auto size = options_.windowSize;
+        size && !session_.resizeFrame(size->width, size->height)) {
+        std::fprintf(stderr, "berry-run: cannot make a %d x %d frame\n", size->width, size->height);
+        return 1;
+    }
     for (FrameHook* hook : hooks_) {
         hook->beforeLaunch();
     }

@@ -5,6 +5,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "hosts/desktop/WindowSettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,20 @@ std::string readCommand(const std::vector<std::string>& w, InputScript::Command&
         c.kind = Kind::Tap;
         c.target = w[2];
         c.touchId = kTapTouchId;
+        return "";
+    }
+    if (verb == "resize") {
+        long long width = 0;
+        long long height = 0;
+        if (w.size() != 4 || !wholeNumber(w[2], width) || !wholeNumber(w[3], height) ||
+            !WindowSettings::fits(width, height)) {
+            return "resize wants a width from " + std::to_string(WindowSettings::kMinWidth) +
+                   " and a height from " + std::to_string(WindowSettings::kMinHeight) + " to " +
+                   std::to_string(WindowSettings::kMaxSide);
+        }
+        c.kind = Kind::Resize;
+        c.width = static_cast<int>(width);
+        c.height = static_cast<int>(height);
         return "";
     }
     if ((verb == "background" || verb == "foreground") && w.size() == 2) {
@@ -213,6 +228,17 @@ void InputScript::apply(const Command& c) {
     using Kind = Command::Kind;
     if (c.kind == Kind::Key) {
         director.queueKey(static_cast<engine::KeyCode>(c.keyCode), c.down);
+        return;
+    }
+    if (c.kind == Kind::Resize) {
+        if (!resizer_) {
+            std::fprintf(stderr, "berry-run: %s:%d: frame %llu: no frame to resize here\n",
+                         source_.c_str(), c.line, static_cast<unsigned long long>(c.frame));
+        } else if (!resizer_(c.width, c.height)) {
+            std::fprintf(stderr, "berry-run: %s:%d: frame %llu: cannot resize to %d x %d\n",
+                         source_.c_str(), c.line, static_cast<unsigned long long>(c.frame), c.width,
+                         c.height);
+        }
         return;
     }
     if (c.kind == Kind::Background || c.kind == Kind::Foreground) {

@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,18 +23,22 @@ namespace desktop {
 //   <frame> tap <widget name>                     touch down and up on the topmost shown
 //                                                 widget of that name
 //   <frame> background | foreground               the app's lifecycle hooks
+//   <frame> resize <width> <height>               the frame takes that size, as a window
+//                                                 resized by the player would
 // A command is queued before the step of its frame, so the step sees it. Each control has its
 // own touch id, so several can be held at once.
 class InputScript : public FrameHook {
 public:
     struct Command {
-        enum class Kind { Press, Release, Cancel, Key, Tap, Background, Foreground };
+        enum class Kind { Press, Release, Cancel, Key, Tap, Background, Foreground, Resize };
         std::uint64_t frame = 0;
         Kind kind = Kind::Press;
         std::string target; // widget name for Press, Release, Cancel and Tap
         int touchId = 0;
         int keyCode = 0;
         bool down = false; // Key
+        int width = 0;     // Resize
+        int height = 0;
         int line = 0;
     };
 
@@ -43,6 +48,11 @@ public:
     [[nodiscard]] static bool load(const std::string& file, InputScript& out, std::string& error);
 
     const std::vector<Command>& commands() const { return commands_; }
+    // What resizes the frame (the headless session's surface and view); without it a resize
+    // command is reported and skipped.
+    void setResizer(std::function<bool(int width, int height)> resizer) {
+        resizer_ = std::move(resizer);
+    }
 
     void beforeFrame(std::uint64_t frame) override;
 
@@ -58,6 +68,7 @@ private:
     std::map<int, engine::Vec2> downAt_;
     std::size_t next_ = 0;
     std::string source_;
+    std::function<bool(int width, int height)> resizer_;
 };
 
 } // namespace desktop

@@ -1,5 +1,7 @@
 #include "hosts/desktop/Options.h"
 
+#include "hosts/desktop/WindowSettings.h"
+
 #include "game/app/StoredKeys.h"
 
 #include <algorithm>
@@ -40,6 +42,22 @@ std::string text(const std::string& value, std::string& out) {
     }
     out = value;
     return "";
+}
+
+std::string frameSize(Options& options, const std::string& value) {
+    const std::size_t x = value.find('x');
+    const std::string w = value.substr(0, x);
+    const std::string h = x == std::string::npos ? "" : value.substr(x + 1);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == s.npos;
+    };
+    if (digits(w) && digits(h) && WindowSettings::fits(std::stoll(w), std::stoll(h))) {
+        options.windowSize = Options::FrameSize{std::stoi(w), std::stoi(h)};
+        return "";
+    }
+    return "wants WIDTHxHEIGHT with a width from " + std::to_string(WindowSettings::kMinWidth) +
+           " and a height from " + std::to_string(WindowSettings::kMinHeight) + " to " +
+           std::to_string(WindowSettings::kMaxSide) + ", not \"" + value + "\"";
 }
 
 const std::vector<Flag>& flags() {
@@ -93,7 +111,8 @@ const std::vector<Flag>& flags() {
         {"--input", "FILE",
          "scripted input, one command a line, each before the step of its frame: "
          "'<frame> press|release|cancel left|right|jump|pause', '<frame> key <code> down|up', "
-         "'<frame> tap <widget name>', '<frame> background|foreground'; # starts a comment",
+         "'<frame> tap <widget name>', '<frame> background|foreground', "
+         "'<frame> resize <width> <height>'; # starts a comment",
          true, [](Options& o, const std::string& v) { return text(v, o.inputFile); }},
         {"--trace", "FILE",
          "write one JSON object per frame after its step: frame, scene, overlays, hero, lives, "
@@ -117,6 +136,10 @@ const std::vector<Flag>& flags() {
                         ? (o.caFile = v, std::string())
                         : "wants a readable file, not \"" + v + "\"";
          }},
+        {"--window-size", "WxH",
+         "the window's first size in pixels (else the size it was closed at), or the headless "
+         "frame's (default 960x540); an input script's 'resize W H' changes it later",
+         false, frameSize},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",
@@ -208,7 +231,7 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
 
 std::string Options::helpText() {
     std::string out = "Usage: berry-run [options]\n"
-                      "Berry Run in a 960 x 540 window (F11: full screen), or headless for "
+                      "Berry Run in a window (F11: full screen), or headless for "
                       "tests and tools.\n\nOptions:\n";
     for (const Flag& flag : flags()) {
         std::string line = std::string("  ") + flag.name;

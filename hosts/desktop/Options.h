@@ -24,6 +24,11 @@ struct Options {
     std::string traceFile; // one JSON line per frame
     std::string configUrl; // base address of the remote configuration (https://)
     std::string caFile;    // CA bundle trusted besides the system's
+    struct FrameSize {
+        int width;
+        int height;
+    };
+    std::optional<FrameSize> windowSize; // the window's first size, the headless frame's
 
     // Frames a headless run takes at most when no --frames is given.
     static constexpr std::uint64_t kDefaultMaxFrames = 36000;

@@ -56,6 +56,12 @@ bool WindowRunner::open() {
         return false;
     }
     settings_ = WindowSettings::load(engine::FileUtils::instance().getWritablePath());
+    if (const auto size = options_.windowSize) {
+        // Asked for a size: a window of that size, where the last one stood.
+        settings_.width = size->width;
+        settings_.height = size->height;
+        settings_.fullScreen = false;
+    }
     int x = 0;
     int y = 0;
     restoredPosition(x, y);

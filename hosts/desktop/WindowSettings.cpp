@@ -1,6 +1,7 @@
 #include "hosts/desktop/WindowSettings.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WriteFileAtomically.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace desktop {
 
@@ -106,29 +106,17 @@ WindowSettings WindowSettings::load(const std::string& folder) {
 
 bool WindowSettings::save(const std::string& folder) const {
     const std::string path = folder + kFileName;
-    const std::string part = path + ".part";
     std::string text =
         "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height);
     if (x && y) {
         text += ",\"x\":" + std::to_string(*x) + ",\"y\":" + std::to_string(*y);
     }
     text += std::string(",\"fullScreen\":") + (fullScreen ? "true" : "false") + "}\n";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            engine::log("Cannot write %s: the window's size and place are not kept", part.c_str());
-            fs::remove(part, error);
-            return false;
-        }
-    }
-    fs::rename(part, path, error);
-    if (error) {
-        engine::log("Cannot replace %s: %s", path.c_str(), error.message().c_str());
-        fs::remove(part, error);
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    std::string error;
+    if (!engine::writeFileAtomically(path, text.data(), text.size(), error)) {
+        engine::log("Cannot keep the window's size and place: %s", error.c_str());
         return false;
     }
     return true;

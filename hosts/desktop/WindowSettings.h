@@ -16,6 +16,12 @@ struct WindowSettings {
     static constexpr int kMinHeight = 120;
     static constexpr int kMaxSide = 16384;
 
+    // A size a window may have (and a headless frame, --window-size).
+    static constexpr bool fits(long long width, long long height) {
+        return width >= kMinWidth && width <= kMaxSide && height >= kMinHeight &&
+               height <= kMaxSide;
+    }
+
     // At first the window shows the design area at one pixel per design pixel.
     int width = static_cast<int>(GameApplication::kDesignSize.width);
     int height = static_cast<int>(GameApplication::kDesignSize.height);

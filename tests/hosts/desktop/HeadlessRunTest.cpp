@@ -139,11 +139,76 @@ TEST_F(HeadlessRunTest, AScreenshotIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(slurp(dir / "old.png"), "the earlier picture");
 }
 
+// The share of pixels of two pictures of one size that differ by more than a little.
+double differingShare(const fs::path& a, const fs::path& b) {
+    SDL_Surface* loadedA = IMG_Load(a.c_str());
+    SDL_Surface* loadedB = IMG_Load(b.c_str());
+    SDL_Surface* pa =
+        loadedA ? SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* pb =
+        loadedB ? SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    double share = 1;
+    if (pa && pb && pa->w == pb->w && pa->h == pb->h) {
+        long differing = 0;
+        for (int y = 0; y < pa->h; ++y) {
+            const auto* ra = static_cast<const Uint8*>(pa->pixels) + y * pa->pitch;
+            const auto* rb = static_cast<const Uint8*>(pb->pixels) + y * pb->pitch;
+            for (int i = 0; i < pa->w * 4; i += 4) {
+                for (int c = 0; c < 4; ++c) {
+                    if (std::abs(ra[i + c] - rb[i + c]) > 24) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        share = static_cast<double>(differing) / (pa->w * pa->h);
+    }
+    for (SDL_Surface* surface : {loadedA, loadedB, pa, pb}) {
+        SDL_FreeSurface(surface);
+    }
+    return share;
+}
+
+TEST_F(HeadlessRunTest, AFrameResizedByTheScriptShowsWhatOneMadeAtThatSizeShows) {
+    struct Case {
+        const char* what;
+        const char* args;
+        std::string script; // before the resize, at frame 40
+    };
+    const Case cases[] = {
+        {"menu", "", ""},
+        {"level", "--level 1", ""},
+        {"panel", "--level 1", "20 tap Button_Pause\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path opened = dir / (std::string(c.what) + "-opened.png");
+        const fs::path resized = dir / (std::string(c.what) + "-resized.png");
+        std::ofstream(dir / "before.txt") << c.script;
+        std::ofstream(dir / "resize.txt") << c.script << "40 resize 1024 768\n";
+        const std::string common = std::string("--headless --frames 80 ") + c.args + " --input '";
+        Outcome r = run(common + (dir / "before.txt").string() +
+                        "' --window-size 1024x768 --screenshot '" + opened.string() + "'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        r = run(common + (dir / "resize.txt").string() + "' --screenshot '" + resized.string() +
+                "'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(imageSize(resized), std::make_pair(1024, 768)) << c.what;
+        EXPECT_LT(differingShare(opened, resized), 0.002) << c.what;
+    }
+    std::ofstream(dir / "bad.txt") << "5 resize 100 100\n";
+    const Outcome bad = run("--headless --input '" + (dir / "bad.txt").string() + "'");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_THAT(bad.err, HasSubstr("bad.txt:1: resize wants a width from 200 and a height from "
+                                   "120 to 16384"));
+}
+
 TEST_F(HeadlessRunTest, HelpListsTheFlags) {
     const Outcome r = run("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* flag : {"--headless", "--frames", "--realtime", "--screenshot",
-                             "--screenshot-every", "--screenshot-dir", "--data-dir"}) {
+    for (const char* flag :
+         {"--headless", "--frames", "--realtime", "--screenshot", "--screenshot-every",
+          "--screenshot-dir", "--data-dir", "--window-size"}) {
         EXPECT_THAT(r.out, HasSubstr(flag));
     }
 }

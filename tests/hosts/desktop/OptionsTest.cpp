@@ -12,9 +12,12 @@ TEST(OptionsTest, GoodCommandLines) {
     std::string error;
     Options o = Options::parse({"--headless", "--frames", "120", "--screenshot=shot.png",
                                 "--screenshot-every", "30", "--screenshot-dir", "shots",
-                                "--data-dir", "/tmp/d", "--realtime"},
+                                "--data-dir", "/tmp/d", "--realtime", "--window-size", "1024x768"},
                                error);
     EXPECT_EQ(error, "");
+    ASSERT_TRUE(o.windowSize);
+    EXPECT_EQ(o.windowSize->width, 1024);
+    EXPECT_EQ(o.windowSize->height, 768);
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.realtime);
     EXPECT_EQ(o.frames, 120u);
@@ -27,6 +30,7 @@ TEST(OptionsTest, GoodCommandLines) {
     EXPECT_EQ(error, "");
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.windowSize);
 
     // --help wins over everything else on the line, even what would be refused.
     o = Options::parse({"--screenshot", "x.png", "--help"}, error);
@@ -49,6 +53,15 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--screenshot-every", "10"}, "go together"},
         {{"--headless", "--screenshot-dir", "d"}, "go together"},
         {{"--data-dir="}, "--data-dir wants a non-empty value"},
+        {{"--window-size", "1024"},
+         "--window-size wants WIDTHxHEIGHT with a width from 200 and "
+         "a height from 120 to 16384, not \"1024\""},
+        {{"--window-size", "1024x"}, "not \"1024x\""},
+        {{"--window-size", "x768"}, "not \"x768\""},
+        {{"--window-size", "199x768"}, "not \"199x768\""},
+        {{"--window-size", "1024x16385"}, "not \"1024x16385\""},
+        {{"--window-size", "1024x-768"}, "not \"1024x-768\""},
+        {{"--window-size", "99999999999x768"}, "not \"99999999999x768\""},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
