@@ -1,5 +1,6 @@
 #include "engine/backend/SdlRenderer.h"
 
+#include "engine/backend/ImageDecoder.h"
 #include "engine/backend/SdlTexture.h"
 #include "engine/base/Log.h"
 
@@ -28,7 +29,7 @@ SDL_Rect roundRect(const Rect& rect) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target),
       scaled_(renderer, target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) {
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_RendererInfo info;
     foldsTint_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
@@ -78,9 +79,10 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
-    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+    std::string error;
+    SDL_Surface* decoded = ImageDecoder::decodeFile(fullPath, error);
     if (!decoded) {
-        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -15,8 +15,8 @@ namespace engine {
 
 class SdlTexture;
 
-// The engine's Renderer on an SDL_Renderer: images through SDL2_image, text through
-// SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque are
+// The engine's Renderer on an SDL_Renderer: PNG and JPEG images through ImageDecoder, text
+// through SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque are
 // copied without blending; a rectangle drawn at another size than its own, or mirrored, or
 // (in software) tinted or translucent, is drawn from a copy made once (see
 // ScaledTextureCache). Destination edges are

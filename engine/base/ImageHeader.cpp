@@ -39,16 +39,30 @@ bool hasNoLength(unsigned char marker) {
 
 } // namespace
 
-std::optional<Size> ImageHeader::readSize(std::string_view head, std::string& error) {
+std::optional<ImageHeader::Info> ImageHeader::read(std::string_view head, std::string& error) {
+    std::optional<Size> size;
+    Format format = Format::Png;
     if (head.substr(0, kPngSignature.size()) == kPngSignature) {
-        return readPng(head, error);
+        size = readPng(head, error);
+    } else if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+               static_cast<unsigned char>(head[1]) == 0xD8) {
+        format = Format::Jpeg;
+        size = readJpeg(head, error);
+    } else {
+        error = "not a PNG or JPEG file";
     }
-    if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
-        static_cast<unsigned char>(head[1]) == 0xD8) {
-        return readJpeg(head, error);
+    if (!size) {
+        return std::nullopt;
     }
-    error = "not a PNG or JPEG file";
-    return std::nullopt;
+    return Info{format, *size};
+}
+
+std::optional<Size> ImageHeader::readSize(std::string_view head, std::string& error) {
+    std::optional<Info> info = read(head, error);
+    if (!info) {
+        return std::nullopt;
+    }
+    return info->size;
 }
 
 std::optional<Size> ImageHeader::readPng(std::string_view head, std::string& error) {

@@ -12,17 +12,32 @@
 #include "engine/scene/MenuItemImage.h"
 #include "game/app/StoredKeys.h"
 #include "game/services/HttpClientUtil.h"
+#include "game/services/IconFile.h"
 #include "game/services/PlatfromUtil.h"
 #include "game/services/ReadFileUtil.h"
 
+#include <algorithm>
+
 namespace {
 
-// 1 pulses, 2 fades out and in, 3 hops in place; other types stay still.
+// Every icon is drawn into a square slot of this side, whatever the size of its picture, so
+// no icon can cover the screen it stands on.
+constexpr float kIconSlot = 50;
+
+// The scale that fits the icon's picture into its slot.
+float slotScale(const engine::Node* icon) {
+    const engine::Size size = icon->contentSize();
+    return std::min(kIconSlot / size.width, kIconSlot / size.height);
+}
+
+// 1 pulses, 2 fades out and in, 3 hops in place; other types stay still. The pulse is
+// relative to the icon's size in its slot.
 void startIconAnimation(engine::Node* icon, int type) {
+    const float rest = icon->scaleX();
     engine::FiniteTimeAction* round = nullptr;
     if (type == 1) {
-        round = engine::Sequence::create(engine::ScaleTo::create(1.0f, 1.2f),
-                                         engine::ScaleTo::create(1.0f, 1.0f));
+        round = engine::Sequence::create(engine::ScaleTo::create(1.0f, 1.2f * rest),
+                                         engine::ScaleTo::create(1.0f, rest));
     } else if (type == 2) {
         round =
             engine::Sequence::create(engine::FadeOut::create(1.0f), engine::FadeIn::create(1.0f));
@@ -53,7 +68,8 @@ void BaseScene::addOwnAds() {
     for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
         // Only names the download would have saved, so the list cannot point at other files.
         const std::string path = folder + ad.sIcon;
-        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !engine::FileUtils::isFileAtPath(path)) {
+        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !engine::FileUtils::isFileAtPath(path) ||
+            !IconFile::checkSaved(path)) {
             continue;
         }
         const std::string package = ad.sPackage;
@@ -64,6 +80,7 @@ void BaseScene::addOwnAds() {
         if (!item) {
             continue; // not an image the engine can load (logged by the item)
         }
+        item->setScale(slotScale(item));
         startIconAnimation(item, ad.iType);
         items.push_back(item);
     }

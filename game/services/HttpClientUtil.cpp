@@ -8,6 +8,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/BuildSettings.h"
 #include "game/app/StoredKeys.h"
+#include "game/services/IconFile.h"
 #include "game/services/ReadFileUtil.h"
 
 #include <cstdio>
@@ -161,6 +162,13 @@ void HttpClientUtil::onHttpRequestFileCompleted(engine::HttpClient* client,
     const std::string path = engine::FileUtils::instance().getWritablePath() + fileName;
     engine::log("path: %s", path.c_str());
     const std::vector<char>& body = response->responseData();
+    std::string why;
+    if (fileName != "conf.json" && fileName != "ad.json" &&
+        !IconFile::isIcon(std::string_view(body.data(), body.size()), why)) {
+        engine::log("icon %s is not a PNG or JPEG of at most %d x %d pixels (%s): not saved",
+                    fileName.c_str(), IconFile::kMaxSide, IconFile::kMaxSide, why.c_str());
+        return;
+    }
     if (!saveAtomically(path, body)) {
         engine::log("cannot save %s: the earlier copy is kept", path.c_str());
         return;

@@ -13,6 +13,18 @@ std::optional<RgbaImage> decodeImageFile(const std::string& fullPath) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header first: a file that is no PNG or JPEG, or asks for more pixels than a texture
+    // holds, is refused before anything is allocated for it.
+    if (!stbi_info(fullPath.c_str(), &width, &height, &channels)) {
+        engine::log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
+                    stbi_failure_reason());
+        return std::nullopt;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        engine::log("Renderer: cannot decode image \"%s\": %d x %d pixels, over %d x %d",
+                    fullPath.c_str(), width, height, kMaxImageSide, kMaxImageSide);
+        return std::nullopt;
+    }
     unsigned char* decoded = stbi_load(fullPath.c_str(), &width, &height, &channels, 4);
     if (!decoded) {
         engine::log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),

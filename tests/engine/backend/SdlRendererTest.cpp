@@ -144,6 +144,34 @@ TEST_F(SdlRendererTest, BadImagesAndFontsAreReportedByName) {
     EXPECT_NE(log.lines[2].find("missing.ttf"), std::string::npos);
 }
 
+// Only the PNG and JPEG decoders are reached, picked by the signature, never by the name: a
+// BMP or an SVG that SDL2_image would happily guess is refused.
+TEST_F(SdlRendererTest, OnlyPngAndJpegAreDecodedWhateverTheName) {
+    start(32, 32, {32, 32});
+    SDL_Surface* picture = makeSurface(6, 4, [](int, int) { return Rgba{200, 40, 40, 255}; });
+    ASSERT_EQ(IMG_SavePNG(picture, dir.file("real.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(picture, dir.file("photo.png").c_str(), 90), 0);
+    ASSERT_EQ(SDL_SaveBMP(picture, dir.file("bitmap.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    std::ofstream(dir.file("drawing.png"))
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='6' height='4'/>";
+
+    for (const char* good : {"real.png", "photo.png"}) {
+        engine::RefPtr<engine::Texture> texture = renderer->loadTexture(dir.file(good));
+        ASSERT_TRUE(texture) << good;
+        EXPECT_EQ(texture->width(), 6) << good;
+    }
+    for (const char* foreign : {"bitmap.png", "drawing.png"}) {
+        SDL_Surface* guessed = IMG_Load(dir.file(foreign).c_str());
+        EXPECT_NE(guessed, nullptr) << foreign << " should be a picture SDL2_image can guess";
+        SDL_FreeSurface(guessed);
+        LogCapture log;
+        EXPECT_EQ(renderer->loadTexture(dir.file(foreign)), nullptr) << foreign;
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("not a PNG or JPEG file"), std::string::npos) << log.lines[0];
+    }
+}
+
 TEST_F(SdlRendererTest, EmptyTextKeepsTheLineHeight) {
     start(32, 32, {32, 32});
     const std::string font = "/usr/share/fonts/truetype/reggae/ReggaeOne-Regular.ttf";

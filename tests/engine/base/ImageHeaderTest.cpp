@@ -60,6 +60,14 @@ TEST(ImageHeader, SizesOfPngAndJpegHeaders) {
     }
 }
 
+TEST(ImageHeader, TheSignatureNamesTheFormat) {
+    std::string error;
+    EXPECT_EQ(ImageHeader::read(png(4, 4), error)->format, ImageHeader::Format::Png);
+    EXPECT_EQ(ImageHeader::read(kSoi + segment(0xC0, frame(4, 4)), error)->format,
+              ImageHeader::Format::Jpeg);
+    EXPECT_FALSE(ImageHeader::read("<svg xmlns='http://www.w3.org/2000/svg'/>", error));
+}
+
 TEST(ImageHeader, DamagedOrForeignHeadersSayWhy) {
     struct Case {
         const char* what;

@@ -3,6 +3,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 
+#include <SDL_image.h>
+
 #include "tests/game/fixtures/MenuFixture.h"
 
 namespace {
@@ -77,13 +79,14 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
     EXPECT_EQ(strip->parent(), findAll<MainScene>(root()).front());
     EXPECT_EQ(menuRequests(), (std::vector<std::string>{"5", "5", "6"}));
 
+    // Each icon fills its 50-pixel slot, 30 apart.
     const std::vector<engine::MenuItemImage*> items = icons();
     ASSERT_EQ(items.size(), 3u);
-    const float width = items[0]->contentSize().width;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::Vec2 at = centre(items[i]);
-        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (width + 30), 0.01f) << i;
+        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (50 + 30), 0.01f) << i;
         EXPECT_NEAR(at.y, 50, 0.01f) << i;
+        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), 50, 0.01f) << i;
     }
 
     // Each tap opens its own app's page, whatever the list file says by then.
@@ -91,6 +94,59 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
     EXPECT_EQ(tapIcon(items[0]), "goAppStore 8 com.a");
     EXPECT_EQ(tapIcon(items[1]), "goAppStore 8 com.c");
     EXPECT_EQ(tapIcon(items[2]), "goAppStore 8 com.d");
+}
+
+// Saved icons are judged by their first bytes before anything decodes them: a foreign
+// format or an oversized picture is deleted with one log line, and the others still show,
+// each drawn into its slot whatever its own size.
+TEST_F(OwnAdsTest, OnlySmallPngAndJpegIconsShowAndTheRestAreDeleted) {
+    const auto pngHeader = [](int side) {
+        std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (int shift : {24, 16, 8, 0, 24, 16, 8, 0}) {
+            head += static_cast<char>((side >> shift) & 0xFF);
+        }
+        return head + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0');
+    };
+    const auto savePicture = [this](const std::string& name, int w, int h, bool jpeg) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(picture, nullptr);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
+        const std::string path = dir_ + name;
+        ASSERT_EQ(
+            jpeg ? IMG_SaveJPG(picture, path.c_str(), 90) : IMG_SavePNG(picture, path.c_str()), 0);
+        SDL_FreeSurface(picture);
+    };
+    writeFile("ad.json", R"([0,["p1","drawing.png",5],["p2","huge.png",5],["p3","text.png",5],
+        ["p4","photo.jpg",5],["p5","wide.png",5],["p6","big.jpeg",5],["p7","edge.png",5]])");
+    writeFile("drawing.png", "<svg xmlns='http://www.w3.org/2000/svg' width='20000' "
+                             "height='20000'><rect width='20000' height='20000'/></svg>");
+    writeFile("huge.png", pngHeader(20000));
+    writeFile("text.png", "just some text\n");
+    savePicture("photo.jpg", 40, 40, true);
+    savePicture("wide.png", 300, 100, false);
+    savePicture("big.jpeg", 600, 400, true);
+    savePicture("edge.png", 512, 512, false);
+    launch();
+
+    const std::vector<engine::MenuItemImage*> items = icons();
+    ASSERT_EQ(items.size(), 3u);
+    const engine::Size slot[] = {{50, 50}, {50, 50.0f / 3}, {50, 50}};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), slot[i].width, 0.01f);
+        EXPECT_NEAR(items[i]->contentSize().height * items[i]->scaleY(), slot[i].height, 0.01f);
+    }
+    tapIcon(items[1]);
+    EXPECT_EQ(host_.back(), "goAppStore 8 p5");
+    for (const char* gone : {"drawing.png", "huge.png", "text.png", "big.jpeg"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir_ + gone)) << gone;
+        const auto told = std::count_if(logs_.begin(), logs_.end(), [&](const std::string& line) {
+            return line.rfind("icon " + dir_ + gone + " is not a PNG or JPEG", 0) == 0;
+        });
+        EXPECT_EQ(told, 1) << gone;
+    }
+    EXPECT_TRUE(logged("icon " + dir_ +
+                       "huge.png is not a PNG or JPEG of at most 512 x 512 pixels (a picture of "
+                       "20000 x 20000 pixels, over 512 x 512): deleted"));
 }
 
 TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
@@ -137,19 +193,20 @@ TEST_F(OwnAdsTest, EachTypeHasItsAnimation) {
     const std::vector<engine::MenuItemImage*> items = icons();
     ASSERT_EQ(items.size(), 4u);
     const float restY = items[2]->position().y;
-    step(15); // a quarter second: the hop is at its top
+    const float rest = items[0]->scaleX(); // the size in its slot
+    step(15);                              // a quarter second: the hop is at its top
     EXPECT_NEAR(items[2]->position().y, restY + 20, 0.5f);
     step(15);
     EXPECT_NEAR(items[2]->position().y, restY, 0.01f);
     step(30); // one second in
-    EXPECT_NEAR(items[0]->scaleX(), 1.2f, 0.01f);
+    EXPECT_NEAR(items[0]->scaleX(), 1.2f * rest, 0.01f);
     EXPECT_EQ(items[1]->opacity(), 0);
     step(60); // two seconds in: back where they started, and going on
-    EXPECT_NEAR(items[0]->scaleX(), 1.0f, 0.01f);
+    EXPECT_NEAR(items[0]->scaleX(), rest, 0.01f);
     EXPECT_EQ(items[1]->opacity(), 255);
     EXPECT_EQ(items[0]->numberOfRunningActions(), 1u);
     EXPECT_EQ(items[3]->numberOfRunningActions(), 0u);
-    EXPECT_FLOAT_EQ(items[3]->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(items[3]->scaleX(), rest);
 }
 
 } // namespace

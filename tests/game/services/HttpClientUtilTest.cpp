@@ -61,11 +61,20 @@ protected:
 
 const char* const kAdJson = R"([{"v":1},["com.a","a.png",1],["com.b","b.png",2]])";
 
+// An icon as the server holds it: a PNG header of side x side pixels, then `rest`.
+std::string icon(int side, const std::string& rest = "") {
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (int shift : {24, 16, 8, 0, 24, 16, 8, 0}) {
+        head += static_cast<char>((side >> shift) & 0xFF);
+    }
+    return head + std::string("\x08\x06\0\0\0", 5) + rest;
+}
+
 TEST_F(HttpClientUtilTest, StoresTheSettingsThenFetchesTheListAndItsIcons) {
     server_->put("A/conf.json", "[[9,9,9,9],[3,4,7,1]]");
     server_->put("A/ad.json", kAdJson);
-    server_->put("A/a.png", "icon a bytes");
-    server_->put("A/b.png", std::string("icon\0b", 6));
+    server_->put("A/a.png", icon(16, "a"));
+    server_->put("A/b.png", icon(24, std::string("\0b", 2)));
     download();
 
     EXPECT_EQ(stored("admob"), 3);
@@ -75,7 +84,7 @@ TEST_F(HttpClientUtilTest, StoresTheSettingsThenFetchesTheListAndItsIcons) {
     EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "a.png", "b.png"}));
     EXPECT_EQ(readFile(dir_ + "conf.json"), "[[9,9,9,9],[3,4,7,1]]");
     EXPECT_EQ(readFile(dir_ + "ad.json"), kAdJson);
-    EXPECT_EQ(readFile(dir_ + "b.png"), std::string("icon\0b", 6));
+    EXPECT_EQ(readFile(dir_ + "b.png"), icon(24, std::string("\0b", 2)));
     EXPECT_TRUE(logged("response code: 200"));
     EXPECT_TRUE(logged("conf.json completed"));
     EXPECT_TRUE(logged("path: " + dir_ + "ad.json"));
@@ -84,7 +93,7 @@ TEST_F(HttpClientUtilTest, StoresTheSettingsThenFetchesTheListAndItsIcons) {
 
 TEST_F(HttpClientUtilTest, OnlyAnAdVersionOfZeroSkipsTheList) {
     server_->put("A/ad.json", R"([0,["com.a","a.png",1]])");
-    server_->put("A/a.png", "a");
+    server_->put("A/a.png", icon(8));
     for (int version : {0, -1, 1, 12}) {
         SCOPED_TRACE(version);
         std::filesystem::remove(dir_ + "ad.json");
@@ -126,8 +135,8 @@ TEST_F(HttpClientUtilTest, AListWithOnlyItsHeaderFetchesNoIcons) {
 TEST_F(HttpClientUtilTest, AFailedSecondDownloadKeepsTheFirstCopies) {
     server_->put("A/conf.json", "[[3,4,1,1]]");
     server_->put("A/ad.json", kAdJson);
-    server_->put("A/a.png", "a");
-    server_->put("A/b.png", "b");
+    server_->put("A/a.png", icon(8, "a"));
+    server_->put("A/b.png", icon(8, "b"));
     download();
     const std::set<std::string> first = savedFiles();
     ASSERT_EQ(first.size(), 4u);
@@ -179,17 +188,41 @@ TEST_F(HttpClientUtilTest, IconNamesThatAreNotPlainImageFilesAreWrittenNowhere) 
                                   std::string(70, 'l') + R"(.png",1],
         ["com.ok","my icon (2).png",3]])");
     for (const char* name : {"a/b.png", "prefs.json", ".hidden.png", "x..png", "my icon (2).png"}) {
-        server_->put(std::string("A/") + name, "served");
+        server_->put(std::string("A/") + name, icon(8, "served"));
     }
     server_->put("x.png", "served");
     download();
     // The one plain name was fetched, escaped in the address, and saved under its name.
     EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "my icon (2).png"}));
-    EXPECT_EQ(readFile(dir_ + "my icon (2).png"), "served");
+    EXPECT_EQ(readFile(dir_ + "my icon (2).png"), icon(8, "served"));
     EXPECT_EQ(readFile(dir_ + "prefs.json").find("served"), std::string::npos);
     const std::filesystem::path parent = std::filesystem::path(dir_).parent_path().parent_path();
     EXPECT_FALSE(std::filesystem::exists(parent / "x.png"));
     EXPECT_TRUE(logged("ad.json: icon \"prefs.json\" is not a plain image file name: skipped"));
+}
+
+// An icon is judged by its first bytes before it is saved: only a PNG or JPEG of at most
+// 512 x 512 pixels is kept, and a refused one leaves the earlier copy in place.
+TEST_F(HttpClientUtilTest, OnlySmallPngAndJpegIconsAreSaved) {
+    writeFile("keep.png", icon(8, "earlier"));
+    server_->put("A/conf.json", "[[2,2,1,0]]");
+    server_->put("A/ad.json", R"([0,["a","drawing.png",1],["b","huge.png",1],["c","text.png",1],
+        ["d","keep.png",1],["e","edge.png",1],["f","photo.jpg",1]])");
+    server_->put("A/drawing.png", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    server_->put("A/huge.png", icon(20000));
+    server_->put("A/text.png", "hello");
+    server_->put("A/keep.png", icon(513));
+    server_->put("A/edge.png", icon(512));
+    const std::string jpeg = std::string("\xff\xd8\xff\xc0\0\x0b\x08\0\x20\0\x20\x01", 12);
+    server_->put("A/photo.jpg", jpeg);
+    download();
+    EXPECT_EQ(savedFiles(),
+              (std::set<std::string>{"conf.json", "ad.json", "keep.png", "edge.png", "photo.jpg"}));
+    EXPECT_EQ(readFile(dir_ + "keep.png"), icon(8, "earlier"));
+    EXPECT_TRUE(logged("icon huge.png is not a PNG or JPEG of at most 512 x 512 pixels (a picture "
+                       "of 20000 x 20000 pixels, over 512 x 512): not saved"));
+    EXPECT_TRUE(logged("icon drawing.png is not a PNG or JPEG of at most 512 x 512 pixels (not a "
+                       "PNG or JPEG file): not saved"));
 }
 
 TEST_F(HttpClientUtilTest, AFailedSaveKeepsTheEarlierCopyAndSettings) {

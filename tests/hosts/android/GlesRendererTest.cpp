@@ -10,7 +10,9 @@
 #include <stb_image_write.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,34 @@ TEST_F(GlesRendererTest, UnreadableFilesAreNamedInTheLog) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(missing), std::string::npos);
     EXPECT_NE(lines[1].find("no_such_font.ttf"), std::string::npos);
+}
+
+// The header is read before anything is decoded: a foreign format or a picture larger than a
+// texture is refused by name, and never allocated.
+TEST_F(GlesRendererTest, ForeignOrOversizedPicturesAreRefusedFromTheirHeader) {
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x1f\x40\0\0\x1f\x40\x08\x06\0\0\0", 29);
+    huge += std::string(64, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"drawing.png", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>", ""},
+        {"huge.png", huge, "8000 x 8000 pixels, over 4096 x 4096"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = ::testing::TempDir() + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::string> lines;
+        engine::LogSink previous =
+            engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_EQ(renderer_.loadTexture(path), nullptr) << c.name;
+        engine::setLogSink(previous);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        std::remove(path.c_str());
+    }
 }
 
 } // namespace
