@@ -9,8 +9,6 @@ namespace engine {
 // delay, through all its loops. At the end the last frame stays, unless the
 // animation asks for the sprite's original frame back.
 class Animate : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // nullptr (with a log line) without an animation.
     static Animate* create(Animation* animation);
@@ -23,6 +21,7 @@ public:
 private:
     explicit Animate(Animation* animation)
         : FiniteTimeAction(animation->duration()), animation_(animation) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> originalFrame_;
     long shown_ = -1; // index into the looped frame run, -1 before the first

@@ -8,8 +8,6 @@ namespace engine {
 // share of the duration and shows it for the second. When it ends or is stopped the
 // target gets back the visibility it had at the start.
 class Blink : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Blink* create(float duration, int blinks);
 
@@ -20,6 +18,7 @@ public:
 private:
     Blink(float duration, int blinks)
         : FiniteTimeAction(duration), blinks_(blinks < 1 ? 1 : blinks) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     int blinks_;
     bool originalVisible_ = true;
 };

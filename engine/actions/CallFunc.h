@@ -9,8 +9,6 @@ namespace engine {
 // Calls a function once, at once. Stopped actions never call: when the target is
 // removed with cleanup before its turn comes, the function does not run.
 class CallFunc : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static CallFunc* create(std::function<void()> function);
 
@@ -20,6 +18,7 @@ public:
 private:
     explicit CallFunc(std::function<void()> function)
         : FiniteTimeAction(0), function_(std::move(function)) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     std::function<void()> function_;
     bool called_ = false;
 };

@@ -6,14 +6,13 @@ namespace engine {
 
 // Does nothing for its duration; the pause between the steps of a sequence.
 class DelayTime : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
 
 private:
     explicit DelayTime(float duration) : FiniteTimeAction(duration) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 };
 
 } // namespace engine

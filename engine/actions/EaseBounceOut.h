@@ -7,8 +7,6 @@ namespace engine {
 // Plays its action with a bounce at the end: progress shoots to 1, drops back and
 // settles in three shrinking bounces.
 class EaseBounceOut : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // nullptr (with a log line) when there is no action to ease.
     static EaseBounceOut* create(FiniteTimeAction* action);
@@ -22,6 +20,7 @@ public:
 private:
     explicit EaseBounceOut(FiniteTimeAction* action)
         : FiniteTimeAction(action->duration()), inner_(action) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     RefPtr<FiniteTimeAction> inner_;
 };
 

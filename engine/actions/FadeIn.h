@@ -6,13 +6,12 @@ namespace engine {
 
 // Fades the target from its current opacity to fully opaque.
 class FadeIn : public FadeTo {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static FadeIn* create(float duration);
 
 private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 };
 
 } // namespace engine

@@ -6,13 +6,12 @@ namespace engine {
 
 // Fades the target from its current opacity to fully transparent.
 class FadeOut : public FadeTo {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static FadeOut* create(float duration);
 
 private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 };
 
 } // namespace engine

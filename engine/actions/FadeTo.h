@@ -6,8 +6,6 @@ namespace engine {
 
 // Changes the target's opacity from its value at the start to the given one.
 class FadeTo : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static FadeTo* create(float duration, unsigned char opacity);
 
@@ -16,6 +14,7 @@ public:
 
 protected:
     FadeTo(float duration, unsigned char opacity) : FiniteTimeAction(duration), end_(opacity) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     unsigned char end_;

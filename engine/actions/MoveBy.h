@@ -8,8 +8,6 @@ namespace engine {
 // Moves the target by an offset over the duration, along a straight line. Moves made
 // by others meanwhile are kept: the action only adds its own share.
 class MoveBy : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static MoveBy* create(float duration, const Vec2& offset);
 
@@ -18,6 +16,7 @@ public:
 
 protected:
     MoveBy(float duration, const Vec2& offset) : FiniteTimeAction(duration), offset_(offset) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     // Displacement from the start position at progress t.
     virtual Vec2 offsetAt(float t) const;
     const Vec2& offset() const { return offset_; }

@@ -7,8 +7,6 @@ namespace engine {
 // Restarts its action each time it ends, carrying the time left over into the
 // next round, until stopped.
 class RepeatForever : public Action {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // nullptr (with a log line) when there is nothing to repeat.
     static RepeatForever* create(FiniteTimeAction* action);
@@ -20,6 +18,7 @@ public:
 
 private:
     explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     RefPtr<FiniteTimeAction> inner_;
 };
 

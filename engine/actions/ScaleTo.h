@@ -6,8 +6,6 @@ namespace engine {
 
 // Changes the target's scale from its value at the start to the given one.
 class ScaleTo : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
@@ -18,6 +16,7 @@ public:
 private:
     ScaleTo(float duration, float scaleX, float scaleY)
         : FiniteTimeAction(duration), endX_(scaleX), endY_(scaleY) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     float endX_;
     float endY_;
     float startX_ = 1;

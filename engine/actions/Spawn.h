@@ -8,8 +8,6 @@ namespace engine {
 
 // Runs its actions together; it lasts as long as the longest of them.
 class Spawn : public FiniteTimeAction {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // Null entries are left out (with a log line).
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -25,6 +23,7 @@ private:
     Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
         : FiniteTimeAction(duration), actions_(std::move(actions)),
           running_(actions_.size(), false) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> running_; // started and not finished
 };

@@ -9,8 +9,6 @@ namespace engine {
 
 // Hears every key press and release, in the listeners' priority order.
 class EventListenerKeyboard : public EventListener {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     using Handler = std::function<void(KeyCode, Event*)>;
 
@@ -21,6 +19,7 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 };
 
 } // namespace engine

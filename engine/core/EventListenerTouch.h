@@ -11,8 +11,6 @@ namespace engine {
 // claimer then gets its moves, its end or its cancellation. A swallowing
 // listener that claims a touch hides it from the listeners after it.
 class EventListenerTouchOneByOne : public EventListener {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     using BeganHandler = std::function<bool(Touch*, Event*)>;
     using Handler = std::function<void(Touch*, Event*)>;
@@ -31,6 +29,7 @@ public:
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     bool swallow_ = false;
 };
 

@@ -26,8 +26,6 @@ struct GLContextAttrs {
 // The window (or off-screen surface) the game is shown in, and how the design
 // area maps onto it. Frame sizes are in output pixels.
 class View : public Ref {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static View* create(const std::string& title, Size frameSize);
 
@@ -58,6 +56,7 @@ public:
 
 private:
     View(std::string title, Size frameSize);
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     void updateScale();
 
     std::string title_;

@@ -9,8 +9,6 @@ namespace engine {
 
 // Frames shown one after the other, each for the same delay, the whole list `loops` times.
 class Animation : public Ref {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // Null frames are left out (with a log line); loops below 1 count as 1.
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
@@ -29,6 +27,7 @@ public:
 private:
     Animation(std::vector<RefPtr<SpriteFrame>> frames, float delay, int loops)
         : frames_(std::move(frames)), delayPerUnit_(delay), loops_(loops) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     std::vector<RefPtr<SpriteFrame>> frames_;
     float delayPerUnit_;
     int loops_;

@@ -11,8 +11,6 @@ namespace engine {
 // drawn or measured after a change, so several changes in a frame cost one rendering.
 // A new label is anchored at its centre.
 class Label : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // The font file goes through FileUtils; a missing font is logged and draws nothing.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
@@ -34,6 +32,7 @@ public:
 
 protected:
     Label(std::string text, std::string fontFile, float fontSize);
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     // Renders the text when it changed and a renderer is there to do it.

@@ -11,8 +11,6 @@ namespace engine {
 // listener to the layer at scene-graph priority that calls the hooks below;
 // subclasses may instead register listeners of their own.
 class Layer : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Layer* create();
     bool init() override;
@@ -33,6 +31,7 @@ public:
 
 protected:
     Layer() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     RefPtr<EventListenerKeyboard> keyboardListener_;

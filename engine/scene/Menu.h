@@ -12,8 +12,6 @@ namespace engine {
 // item; the item shows its pressed image while the touch is on it. Touches that begin
 // on an item are not seen by the listeners behind the menu.
 class Menu : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Menu* create();
     // Null items are left out.
@@ -35,6 +33,7 @@ public:
 
 protected:
     Menu() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     bool touchBegan(Touch* touch);

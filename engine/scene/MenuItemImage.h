@@ -10,8 +10,6 @@ namespace engine {
 // A tappable image in a Menu: shows one image at rest and another while a touch holds
 // it, and calls its callback when tapped.
 class MenuItemImage : public Sprite {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     using Callback = std::function<void(MenuItemImage* item)>;
 
@@ -31,6 +29,7 @@ public:
 
 protected:
     MenuItemImage() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     RefPtr<SpriteFrame> normal_;

@@ -15,8 +15,6 @@ class Action;
 // A scene-graph node. Children are drawn in ascending z-order, equal z in the
 // order they were added; the parent retains its children.
 class Node : public Ref {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static constexpr int kInvalidTag = -1;
 
@@ -121,6 +119,7 @@ public:
 
 protected:
     Node();
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Node() override;
 
     // Children sorted for drawing (stable by z, then order of arrival).

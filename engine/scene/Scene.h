@@ -6,14 +6,13 @@ namespace engine {
 
 // The root of what the Director shows; as large as the design area.
 class Scene : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Scene* create();
     bool init() override;
 
 protected:
     Scene() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 };
 
 } // namespace engine

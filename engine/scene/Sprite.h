@@ -10,8 +10,6 @@ namespace engine {
 // A textured node; its content size is the size of its texture rectangle (the absolute
 // height when that is negative). A new sprite is anchored at its centre.
 class Sprite : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Sprite* create();
     // From an image file found through FileUtils' search paths; nullptr when missing.
@@ -44,6 +42,7 @@ public:
 
 protected:
     Sprite() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     RefPtr<SpriteFrame> frame_;

@@ -8,8 +8,6 @@ namespace engine {
 
 // A named rectangle of a texture (a frame of a sprite sheet, or a whole image).
 class SpriteFrame : public Ref {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // rect: texels, origin at the image's top-left, y down.
     static SpriteFrame* create(Texture* texture, const Rect& rect);
@@ -19,6 +17,7 @@ public:
 
 private:
     SpriteFrame(Texture* texture, const Rect& rect) : texture_(texture), rect_(rect) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     RefPtr<Texture> texture_;
     Rect rect_;
 };

@@ -18,8 +18,6 @@ namespace engine {
 // vertical flips are drawn; the diagonal flag (a transpose) is kept but not drawn, as
 // quads have no rotation.
 class TMXLayer : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // Layer `index` of the parsed map.
     static TMXLayer* create(std::shared_ptr<const TMXMapInfo> map, std::size_t index);
@@ -56,6 +54,7 @@ public:
 
 protected:
     TMXLayer() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     struct CellRange {

@@ -14,8 +14,6 @@ namespace engine {
 // A tile map from a TMX file. Its tile layers are its children, named as in the file and
 // stacked in file order (the first is drawn furthest back).
 class TMXTiledMap : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // nullptr (after a log line naming the file and the fault) when the map cannot be used.
     static TMXTiledMap* create(const std::string& file);
@@ -44,6 +42,7 @@ public:
 
 protected:
     TMXTiledMap() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     // For subclasses made with new: false (logged) when the file does not parse.
     bool initWithTMXFile(const std::string& file);
     bool initWithMapInfo(TMXMapInfo info);

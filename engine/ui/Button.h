@@ -12,8 +12,6 @@ namespace engine::ui {
 // while disabled (the normal one when it has none). Its size follows the normal image
 // unless a size was set. Touch is enabled from the start; anchored at its centre.
 class Button : public Widget {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Button* create();
     // Each load is false (after a log line) when the image cannot be found; "" clears the
@@ -35,6 +33,7 @@ public:
 
 protected:
     Button() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     void onHighlightChanged() override;
 
 private:

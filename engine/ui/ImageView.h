@@ -10,8 +10,6 @@ namespace engine::ui {
 // A widget showing one image, anchored at its centre. Its size follows the image unless a
 // size was set.
 class ImageView : public Widget {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static ImageView* create();
     // nullptr (after a log line) when the image cannot be found.
@@ -28,6 +26,7 @@ public:
 
 protected:
     ImageView() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     ImageSlot slot_;

@@ -9,8 +9,6 @@ namespace engine::ui {
 
 // A container widget; it may fill its box with a colour and/or an image stretched over it.
 class Panel : public Widget {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Panel* create();
 
@@ -28,6 +26,7 @@ public:
 
 protected:
     Panel() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     bool hasColor_ = false;

@@ -14,8 +14,6 @@ namespace engine::ui {
 // text (measured through the Director's renderer; zero while there is none). Anchored at
 // its centre.
 class Text : public Widget {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // An empty font file means defaultFont().
     static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
@@ -34,6 +32,7 @@ public:
 
 protected:
     Text() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
 
 private:
     bool initText(const std::string& text, const std::string& fontFile, float fontSize);

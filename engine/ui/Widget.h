@@ -20,8 +20,6 @@ enum class TextureSource { File = 0, Frame = 1 };
 // (lifted inside the box) or cancelled (lifted outside it, or cancelled by the system).
 // Claimed touches are swallowed, so a widget hides them from what lies below it.
 class Widget : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     using TouchCallback = std::function<void(Ref* sender, TouchKind kind)>;
 
@@ -48,6 +46,7 @@ public:
 
 protected:
     Widget() = default;
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Widget() override;
     // Called when the held look changes (pressed image on a button).
     virtual void onHighlightChanged() {}

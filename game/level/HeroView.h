@@ -10,8 +10,6 @@
 // The player's character: a node carrying one sprite that shows the current pose. The level
 // screen moves it and resolves its collisions; the node's position is the middle of the feet.
 class HeroView : public engine::Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // A new hero in the standing-right pose; it becomes the hero singleton. Autoreleased.
     static HeroView* create();
@@ -46,5 +44,6 @@ public:
 
 protected:
     HeroView();
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~HeroView() override;
 };

@@ -19,8 +19,6 @@ class EnemyView;
 // contest between the enemies and the hero. Map positions have their origin at the map's
 // lower-left corner; tile coordinates count rows from the top.
 class MapView : public engine::TMXTiledMap {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     // Loads the file and sets the map up; it becomes the map singleton. Autoreleased;
     // nullptr (after a log line, the singleton as it was) when the file or one of its layers
@@ -75,6 +73,7 @@ public:
 
 protected:
     MapView();
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~MapView() override;
 
 private:

@@ -13,14 +13,13 @@ namespace {
 
 // Tells when it is destroyed.
 class Probe : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Probe* create(bool& destroyed) { return engine::create<Probe>(destroyed); }
     ~Probe() override { destroyed_ = true; }
 
 private:
     explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     bool& destroyed_;
 };
 

@@ -15,8 +15,6 @@ namespace coretest {
 // A node that writes its name into a shared journal when it is updated, drawn,
 // entered, exited, told of a resize or destroyed.
 class Probe : public engine::Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Probe* create(std::vector<std::string>* journal, const std::string& name) {
         Probe* probe = engine::create<Probe>(journal);
@@ -42,6 +40,7 @@ public:
 
 protected:
     explicit Probe(std::vector<std::string>* journal) : journal_(journal) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Probe() override { journal_->push_back("gone " + name()); }
 
 private:

@@ -17,8 +17,6 @@ using engine::Scene;
 namespace {
 
 class ProbeScene : public Scene {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static ProbeScene* create(std::vector<std::string>* journal, const std::string& name) {
         ProbeScene* scene = engine::create<ProbeScene>(journal);
@@ -36,6 +34,7 @@ public:
 
 private:
     explicit ProbeScene(std::vector<std::string>* journal) : journal_(journal) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~ProbeScene() override { journal_->push_back("gone " + name()); }
     std::vector<std::string>* journal_;
 };

@@ -215,8 +215,6 @@ TEST_F(Events, TheDirectorDeliversQueuedInputAtTheStartOfTheNextFrame) {
 namespace {
 
 class KeyLayer : public engine::Layer {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static KeyLayer* create(std::vector<std::string>* journal) {
         return engine::create<KeyLayer>(journal);
@@ -227,6 +225,7 @@ public:
 
 private:
     explicit KeyLayer(std::vector<std::string>* journal) : journal_(journal) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     std::vector<std::string>* journal_;
 };
 

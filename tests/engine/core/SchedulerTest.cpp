@@ -13,14 +13,13 @@ namespace {
 
 // A plain reference-counted object, as the analytics pump is.
 class Counter : public engine::Ref {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Counter* create(bool* destroyed = nullptr) { return engine::create<Counter>(destroyed); }
     int runs = 0;
 
 private:
     explicit Counter(bool* destroyed) : destroyed_(destroyed) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Counter() override {
         if (destroyed_) {
             *destroyed_ = true;
@@ -31,8 +30,6 @@ private:
 
 // Runs a function from its update.
 class Hook : public Node {
-    template <typename T, typename... Args> friend T* engine::create(Args&&...);
-
 public:
     static Hook* create(std::function<void()> onUpdate) {
         return engine::create<Hook>(std::move(onUpdate));
@@ -41,6 +38,7 @@ public:
 
 private:
     explicit Hook(std::function<void()> onUpdate) : onUpdate_(std::move(onUpdate)) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
     std::function<void()> onUpdate_;
 };
 
