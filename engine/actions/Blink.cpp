@@ -6,10 +6,6 @@
 
 namespace engine {
 
-Blink* Blink::create(float duration, int blinks) {
-    return engine::create<Blink>(duration, blinks);
-}
-
 void Blink::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     originalVisible_ = target->isVisible();

@@ -9,7 +9,9 @@ namespace engine {
 // target gets back the visibility it had at the start.
 class Blink : public FiniteTimeAction {
 public:
-    static Blink* create(float duration, int blinks);
+    static Blink* create(float duration, int blinks) {
+        return engine::create<Blink>(duration, blinks);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -2,10 +2,6 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> function) {
-    return engine::create<CallFunc>(std::move(function));
-}
-
 void CallFunc::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     called_ = false;

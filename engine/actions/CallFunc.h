@@ -10,7 +10,9 @@ namespace engine {
 // removed with cleanup before its turn comes, the function does not run.
 class CallFunc : public FiniteTimeAction {
 public:
-    static CallFunc* create(std::function<void()> function);
+    static CallFunc* create(std::function<void()> function) {
+        return engine::create<CallFunc>(std::move(function));
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -7,7 +7,7 @@ namespace engine {
 // Does nothing for its duration; the pause between the steps of a sequence.
 class DelayTime : public FiniteTimeAction {
 public:
-    static DelayTime* create(float duration);
+    static DelayTime* create(float duration) { return engine::create<DelayTime>(duration); }
     void update(float) override {}
 
 private:

@@ -7,7 +7,7 @@ namespace engine {
 // Fades the target from its current opacity to fully opaque.
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float duration);
+    static FadeIn* create(float duration) { return engine::create<FadeIn>(duration); }
 
 private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}

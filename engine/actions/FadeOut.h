@@ -7,7 +7,7 @@ namespace engine {
 // Fades the target from its current opacity to fully transparent.
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float duration);
+    static FadeOut* create(float duration) { return engine::create<FadeOut>(duration); }
 
 private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, unsigned char opacity) {
-    return engine::create<FadeTo>(duration, opacity);
-}
-
 void FadeTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->opacity();

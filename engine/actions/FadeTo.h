@@ -7,7 +7,9 @@ namespace engine {
 // Changes the target's opacity from its value at the start to the given one.
 class FadeTo : public FiniteTimeAction {
 public:
-    static FadeTo* create(float duration, unsigned char opacity);
+    static FadeTo* create(float duration, unsigned char opacity) {
+        return engine::create<FadeTo>(duration, opacity);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-JumpBy* JumpBy::create(float duration, const Vec2& offset, float height, int jumps) {
-    return engine::create<JumpBy>(duration, offset, height, jumps);
-}
-
 Vec2 JumpBy::offsetAt(float t) const {
     Vec2 line = MoveBy::offsetAt(t);
     double phase = static_cast<double>(t) * jumps_;

@@ -8,7 +8,9 @@ namespace engine {
 // height x 4f(1 - f) to y, f being the progress within that jump.
 class JumpBy : public MoveBy {
 public:
-    static JumpBy* create(float duration, const Vec2& offset, float height, int jumps);
+    static JumpBy* create(float duration, const Vec2& offset, float height, int jumps) {
+        return engine::create<JumpBy>(duration, offset, height, jumps);
+    }
 
 protected:
     JumpBy(float duration, const Vec2& offset, float height, int jumps)

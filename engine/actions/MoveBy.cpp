@@ -4,10 +4,6 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, const Vec2& offset) {
-    return engine::create<MoveBy>(duration, offset);
-}
-
 void MoveBy::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     origin_ = target->position();

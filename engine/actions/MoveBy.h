@@ -9,7 +9,9 @@ namespace engine {
 // by others meanwhile are kept: the action only adds its own share.
 class MoveBy : public FiniteTimeAction {
 public:
-    static MoveBy* create(float duration, const Vec2& offset);
+    static MoveBy* create(float duration, const Vec2& offset) {
+        return engine::create<MoveBy>(duration, offset);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

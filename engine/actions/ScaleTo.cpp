@@ -8,10 +8,6 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
     return create(duration, scale, scale);
 }
 
-ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return engine::create<ScaleTo>(duration, scaleX, scaleY);
-}
-
 void ScaleTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     startX_ = target->scaleX();

@@ -8,7 +8,9 @@ namespace engine {
 class ScaleTo : public FiniteTimeAction {
 public:
     static ScaleTo* create(float duration, float scale);
-    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    static ScaleTo* create(float duration, float scaleX, float scaleY) {
+        return engine::create<ScaleTo>(duration, scaleX, scaleY);
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

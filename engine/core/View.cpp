@@ -13,10 +13,6 @@ GLContextAttrs& contextAttrs() {
 
 } // namespace
 
-View* View::create(const std::string& title, Size frameSize) {
-    return engine::create<View>(title, frameSize);
-}
-
 View::View(std::string title, Size frameSize)
     : title_(std::move(title)), frameSize_(frameSize), design_(frameSize) {
     updateScale();

@@ -27,7 +27,9 @@ struct GLContextAttrs {
 // area maps onto it. Frame sizes are in output pixels.
 class View : public Ref {
 public:
-    static View* create(const std::string& title, Size frameSize);
+    static View* create(const std::string& title, Size frameSize) {
+        return engine::create<View>(title, frameSize);
+    }
 
     const std::string& title() const { return title_; }
 

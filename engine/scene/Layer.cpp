@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Layer* Layer::create() {
-    return engine::create<Layer>();
-}
-
 bool Layer::init() {
     if (!Node::init()) {
         return false;

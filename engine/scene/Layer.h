@@ -12,7 +12,7 @@ namespace engine {
 // subclasses may instead register listeners of their own.
 class Layer : public Node {
 public:
-    static Layer* create();
+    static Layer* create() { return engine::create<Layer>(); }
     bool init() override;
 
     void setKeyboardEnabled(bool enabled);

@@ -23,10 +23,6 @@ Rect transformedBox(const Transform& t, const Size& size) {
 
 } // namespace
 
-Node* Node::create() {
-    return engine::create<Node>();
-}
-
 Node::Node() = default;
 
 Node::~Node() {

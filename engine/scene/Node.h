@@ -18,7 +18,7 @@ class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
-    static Node* create();
+    static Node* create() { return engine::create<Node>(); }
     // Called once after construction by create(); false means the node is unusable.
     virtual bool init();
 

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Scene* Scene::create() {
-    return engine::create<Scene>();
-}
-
 bool Scene::init() {
     if (!Node::init()) {
         return false;

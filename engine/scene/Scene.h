@@ -7,7 +7,7 @@ namespace engine {
 // The root of what the Director shows; as large as the design area.
 class Scene : public Node {
 public:
-    static Scene* create();
+    static Scene* create() { return engine::create<Scene>(); }
     bool init() override;
 
 protected:

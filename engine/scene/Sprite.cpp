@@ -9,10 +9,6 @@
 
 namespace engine {
 
-Sprite* Sprite::create() {
-    return engine::create<Sprite>();
-}
-
 Sprite* Sprite::create(const std::string& file) {
     Texture* texture = TextureCache::instance().addImage(file);
     if (!texture) {

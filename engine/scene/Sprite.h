@@ -11,7 +11,7 @@ namespace engine {
 // height when that is negative). A new sprite is anchored at its centre.
 class Sprite : public Node {
 public:
-    static Sprite* create();
+    static Sprite* create() { return engine::create<Sprite>(); }
     // From an image file found through FileUtils' search paths; nullptr when missing.
     static Sprite* create(const std::string& file);
     // From a frame registered in the SpriteFrameCache; nullptr when unknown.

@@ -6,10 +6,6 @@
 
 namespace engine::ui {
 
-Panel* Panel::create() {
-    return engine::create<Panel>();
-}
-
 void Panel::setBackgroundColor(const Color4B& color) {
     hasColor_ = true;
     backgroundColor_ = color;

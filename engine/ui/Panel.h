@@ -10,7 +10,7 @@ namespace engine::ui {
 // A container widget; it may fill its box with a colour and/or an image stretched over it.
 class Panel : public Widget {
 public:
-    static Panel* create();
+    static Panel* create() { return engine::create<Panel>(); }
 
     // Off until set; the colour's own opacity is multiplied by the panel's displayed opacity.
     void setBackgroundColor(const Color4B& color);

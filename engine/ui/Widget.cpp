@@ -5,10 +5,6 @@
 
 namespace engine::ui {
 
-Widget* Widget::create() {
-    return engine::create<Widget>();
-}
-
 bool Widget::init() {
     if (!Node::init()) {
         return false;

@@ -23,7 +23,7 @@ class Widget : public Node {
 public:
     using TouchCallback = std::function<void(Ref* sender, TouchKind kind)>;
 
-    static Widget* create();
+    static Widget* create() { return engine::create<Widget>(); }
     bool init() override;
 
     void setTouchEnabled(bool enabled);

@@ -5,10 +5,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-EnemyCrab* EnemyCrab::create() {
-    return engine::create<EnemyCrab>();
-}
-
 EnemyCrab::EnemyCrab() : EnemyWalker(AnimationType::Crab, false) {
     m_iGroundCount = 2;
     m_pDeadFrame = engine::SpriteFrameCache::instance().getSpriteFrameByName("crabdead.png");

@@ -5,7 +5,7 @@
 // The slow walker; it starts ready to turn at the first ledge. No level places one.
 class EnemyCrab : public EnemyWalker {
 public:
-    static EnemyCrab* create();
+    static EnemyCrab* create() { return engine::create<EnemyCrab>(); }
     EnemyCrab();
 
     // "crabdead.png" for 0.5 s, then hidden.

@@ -1,9 +1,5 @@
 #include "game/enemies/EnemyHedgehog.h"
 
-EnemyHedgehog* EnemyHedgehog::create() {
-    return engine::create<EnemyHedgehog>();
-}
-
 EnemyHedgehog::EnemyHedgehog() : EnemyWalker(AnimationType::Spikey, true) {
     m_fSpeedX = -(m_fSpeed + 0.2f);
     m_enemySize = engine::Size(140, 80);

@@ -7,10 +7,6 @@
 #include "engine/actions/Sequence.h"
 #include "game/app/AnimationUtil.h"
 
-EnemyHornet* EnemyHornet::create(float flyDis) {
-    return engine::create<EnemyHornet>(flyDis);
-}
-
 EnemyHornet::EnemyHornet(float flyDis) : m_fFlyDis(flyDis) {
     m_iEnemyType = kEnemyTypeHornet;
     m_enemySize = engine::Size(100, 80);

@@ -6,7 +6,7 @@
 // untouched by the map's pause and resume. Every touch hurts the hero.
 class EnemyHornet : public EnemyView {
 public:
-    static EnemyHornet* create(float flyDis);
+    static EnemyHornet* create(float flyDis) { return engine::create<EnemyHornet>(flyDis); }
     explicit EnemyHornet(float flyDis);
 
     // Active at once; flies flyDis left in 2 s, then back in 2 s, forever.

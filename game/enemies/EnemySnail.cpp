@@ -5,10 +5,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-EnemySnail* EnemySnail::create() {
-    return engine::create<EnemySnail>();
-}
-
 EnemySnail::EnemySnail() : EnemyWalker(AnimationType::Mouse, false) {
     m_pDeadFrame = engine::SpriteFrameCache::instance().getSpriteFrameByName("mouse1.png");
     m_fSpeedX = -m_fSpeed - 2.5f;

@@ -3,10 +3,6 @@
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 
-ItemTurn* ItemTurn::create() {
-    return engine::create<ItemTurn>();
-}
-
 ItemTurn::ItemTurn() {
     m_fSpeedX = m_fSpeed + 0.5f;
     m_enemySize = engine::Size(60, 60);

@@ -6,7 +6,7 @@
 // turns at walls, falls off ledges, and gives the hero a life when touched.
 class ItemTurn : public EnemyView {
 public:
-    static ItemTurn* create();
+    static ItemTurn* create() { return engine::create<ItemTurn>(); }
     ItemTurn();
 
     // Starts the per-frame step; no animation.

@@ -53,10 +53,6 @@ GameScene::GameScene()
 
 GameScene::~GameScene() = default;
 
-GameScene* GameScene::create() {
-    return engine::create<GameScene>();
-}
-
 engine::Scene* GameScene::createScene() {
     if (GameScene* level = create()) {
         engine::Scene* scene = engine::Scene::create();

@@ -22,7 +22,7 @@ class Scene;
 // level end.
 class GameScene : public BaseScene {
 public:
-    static GameScene* create();
+    static GameScene* create() { return engine::create<GameScene>(); }
     // A new scene holding a new level screen for DataUtil::iCurrentLevelId; when its layout or
     // map cannot be used, the main menu on its level select, after a log line.
     static engine::Scene* createScene();
