@@ -1,0 +1,211 @@
+// How the level's logic and its start and end grow with the level. Level 10 is laid end to
+// end 1, 10 and 80 times (length and objects both grow by that factor; only the first copy
+// keeps the hero's start; 80 is the longest the map loader's limit of 2^20 cells allows) and each map is played in turn, round after round, so the
+// figures of the three sizes are measured under the same load:
+//  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
+//  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
+//    again for an empty scene;
+//  - frame_ratio_xN and enter_leave_ratio_xN: the same over the size-1 figure.
+// Each is the best of its rounds.
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/app/AnimationUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/level/GameScene.h"
+#include "game/level/HeroView.h"
+#include "tests/support/HeadlessGame.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<int, 3> kScales{1, 10, 80};
+constexpr int kRounds = 3;
+constexpr int kFrames = 600;
+const std::string kMapFolder = BERRY_SOURCE_DIR "/assets/res/map";
+
+std::vector<unsigned char> unbase64(const std::string& text) {
+    static const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<unsigned char> out;
+    unsigned bits = 0;
+    int held = 0;
+    for (char c : text) {
+        const std::size_t at = digits.find(c);
+        if (at == std::string::npos) {
+            continue;
+        }
+        bits = bits << 6 | static_cast<unsigned>(at);
+        if ((held += 6) >= 8) {
+            held -= 8;
+            out.push_back(static_cast<unsigned char>(bits >> held));
+        }
+    }
+    return out;
+}
+
+// The gids of a layer's zlib-compressed base64 data.
+std::vector<std::uint32_t> layerGids(const pugi::xml_node& layer, std::size_t cells) {
+    const std::vector<unsigned char> packed = unbase64(layer.child_value("data"));
+    std::vector<std::uint32_t> gids(cells);
+    uLongf size = static_cast<uLongf>(cells * 4);
+    uncompress(reinterpret_cast<Bytef*>(gids.data()), &size, packed.data(),
+               static_cast<uLong>(packed.size()));
+    return gids;
+}
+
+// The gid of the hero's start marker (tile type -1) in the map's one tileset.
+std::uint32_t heroStartGid(std::uint32_t firstGid) {
+    pugi::xml_document tileset;
+    tileset.load_file((kMapFolder + "/tiles.tsx").c_str());
+    for (pugi::xml_node tile : tileset.child("tileset").children("tile")) {
+        for (pugi::xml_node property : tile.child("properties").children("property")) {
+            if (std::string(property.attribute("name").value()) == "type" &&
+                property.attribute("value").as_int() == -1) {
+                return firstGid + tile.attribute("id").as_uint();
+            }
+        }
+    }
+    return 0;
+}
+
+// Level 10 laid end to end `times` times, written as CSV into `folder`; its path.
+std::string longLevel(const std::string& folder, int times) {
+    pugi::xml_document doc;
+    doc.load_file((kMapFolder + "/level10.tmx").c_str());
+    pugi::xml_node map = doc.child("map");
+    const int width = map.attribute("width").as_int();
+    const int height = map.attribute("height").as_int();
+    const std::uint32_t start = heroStartGid(map.child("tileset").attribute("firstgid").as_uint());
+    map.attribute("width") = width * times;
+    map.child("tileset").attribute("source") = (kMapFolder + "/tiles.tsx").c_str();
+    for (pugi::xml_node layer : map.children("layer")) {
+        const std::vector<std::uint32_t> gids =
+            layerGids(layer, static_cast<std::size_t>(width) * height);
+        std::ostringstream csv;
+        csv << '\n';
+        for (int row = 0; row < height; ++row) {
+            for (int copy = 0; copy < times; ++copy) {
+                for (int col = 0; col < width; ++col) {
+                    std::uint32_t gid = gids[static_cast<std::size_t>(row) * width + col];
+                    if (copy > 0 && gid == start) {
+                        gid = 0;
+                    }
+                    const bool last = row == height - 1 && copy == times - 1 && col == width - 1;
+                    csv << gid << (last ? "\n" : ",");
+                }
+            }
+        }
+        layer.attribute("width") = width * times;
+        pugi::xml_node data = layer.child("data");
+        data.remove_attribute("compression");
+        data.attribute("encoding") = "csv";
+        data.text() = csv.str().c_str();
+    }
+    const std::string path = folder + "level10x" + std::to_string(times) + ".tmx";
+    doc.save_file(path.c_str());
+    return path;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Measured {
+    double frame = 1e30;
+    double enterLeave = 1e30;
+};
+
+// One round on one map: the level entered, warmed up, stepped, and left.
+bool playRound(const std::string& map, Measured& best) {
+    engine::Director& director = engine::Director::instance();
+    GameScene::setMapFile(map);
+    DataUtil::iCurrentLevelId = 10;
+    DataUtil::bIsShowDialog = false;
+
+    auto begin = std::chrono::steady_clock::now();
+    director.replaceScene(GameScene::createScene());
+    director.mainLoop(0);
+    double enterLeave = secondsSince(begin);
+
+    HeroView* hero = HeroView::getHeroInstance();
+    if (!hero) {
+        return false; // the map could not be played
+    }
+    for (int i = 0; i < 60; ++i) {
+        director.mainLoop(1.0f / 60);
+    }
+    const engine::Vec2 start = hero->position();
+    double stepping = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        // The hero back on its landing spot now and then, out of harm's way.
+        if (frame % 300 == 0) {
+            hero->setPosition(start);
+            hero->m_bIsSafeTime = true;
+        }
+        begin = std::chrono::steady_clock::now();
+        director.mainLoop(1.0f / 60);
+        stepping += secondsSince(begin);
+    }
+    const bool inPlay = !DataUtil::bIsShowDialog;
+
+    begin = std::chrono::steady_clock::now();
+    director.replaceScene(engine::Scene::create());
+    director.mainLoop(0);
+    enterLeave += secondsSince(begin);
+
+    best.frame = std::min(best.frame, stepping / kFrames);
+    best.enterLeave = std::min(best.enterLeave, enterLeave);
+    return inPlay;
+}
+
+void BM_LevelScaling(benchmark::State& state) {
+    testsupport::HeadlessGame game;
+    if (!game.open("bench-scaling")) {
+        state.SkipWithError("cannot open the headless game");
+        return;
+    }
+    (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
+    AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+    std::vector<std::string> maps;
+    for (int scale : kScales) {
+        maps.push_back(longLevel(game.dir(), scale));
+    }
+    std::array<Measured, kScales.size()> best;
+    bool inPlay = true;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (std::size_t i = 0; i < kScales.size(); ++i) {
+                inPlay = playRound(maps[i], best[i]) && inPlay;
+            }
+        }
+    }
+    GameScene::setMapFile("");
+    if (!inPlay) {
+        state.SkipWithError("a level could not be played or ended during the run");
+        return;
+    }
+    for (std::size_t i = 0; i < kScales.size(); ++i) {
+        const std::string x = "_x" + std::to_string(kScales[i]);
+        state.counters["us_frame" + x] = best[i].frame * 1e6;
+        state.counters["ms_enter_leave" + x] = best[i].enterLeave * 1e3;
+        state.counters["frame_ratio" + x] = best[i].frame / best[0].frame;
+        state.counters["enter_leave_ratio" + x] = best[i].enterLeave / best[0].enterLeave;
+    }
+}
+BENCHMARK(BM_LevelScaling)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
