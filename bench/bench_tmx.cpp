@@ -1,11 +1,14 @@
-// Loading each level map: the engine's whole load (file reads, XML, tileset, base64 and
-// zlib decoding, checks, layer nodes) beside a bare pugixml parse of the same map XML, and
-// beside that parse plus the unavoidable inflating of the layer data. The counters
-// "vs_xml" and "vs_xml_inflate" are the load time over those two.
+// Loading each level map as a level start does, the tileset image's decode included, held
+// against a bare parse and a floor measured in the same iterations (see BM_TMXTiledMapLoad).
+#include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXTiledMap.h"
 
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -66,60 +69,90 @@ void parseXmlAndInflate(const std::string& xml) {
     }
 }
 
-// Seconds per call, measured outside the benchmark's own timing.
-double secondsPer(void (*work)(const std::string&), const std::string& xml) {
-    constexpr int kRounds = 1000;
+// The first tile sprite of each layer, as the level's set-up makes its object sprites: the
+// first one decodes the tileset image.
+void firstTileSprites(TMXTiledMap& map) {
+    for (const RefPtr<TMXLayer>& layer : map.layers()) {
+        const Size size = layer->layerSize();
+        for (int i = 0; i < static_cast<int>(size.width * size.height); ++i) {
+            const int col = i % static_cast<int>(size.width);
+            const int row = i / static_cast<int>(size.width);
+            if (layer->tileGIDAt(col, row) != 0) {
+                benchmark::DoNotOptimize(layer->tileAt(col, row));
+                break;
+            }
+        }
+    }
+}
+
+template <typename Work> double timed(Work work) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        work(xml);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           kRounds;
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_PugixmlParse(benchmark::State& state) {
-    useGameAssets();
-    const std::string xml = *FileUtils::instance().getStringFromFile(mapFile(state));
-    for (auto _ : state) {
-        parseXml(xml);
+// The map's tileset images, as a load finds them.
+std::vector<std::string> tilesetImages(const std::string& file) {
+    TMXTiledMap* map = TMXTiledMap::create(file);
+    std::vector<std::string> images;
+    if (map) {
+        for (const TMXTilesetInfo& tileset : map->mapInfo().tilesets) {
+            images.push_back(FileUtils::instance().fullPathForFilename(tileset.imagePath));
+        }
     }
+    AutoreleasePool::instance().drain();
+    return images;
 }
 
-void BM_PugixmlParseAndInflate(benchmark::State& state) {
-    useGameAssets();
-    const std::string xml = *FileUtils::instance().getStringFromFile(mapFile(state));
-    for (auto _ : state) {
-        parseXmlAndInflate(xml);
-    }
-}
-
+// A level's map load as the level screen does it (XML, tileset, layer data, checks, layer
+// nodes and the tileset image decoded into a texture), against, in the same iteration, the
+// bare pugixml parse and the floor of the parse, the inflating and a plain decode of the
+// tileset images. Counters: the time of each per load, and the load over each.
 void BM_TMXTiledMapLoad(benchmark::State& state) {
     useGameAssets();
     const std::string file = mapFile(state);
     const std::string xml = *FileUtils::instance().getStringFromFile(file);
-    const double bare = secondsPer(parseXml, xml);
-    const double inflated = secondsPer(parseXmlAndInflate, xml);
-    const auto start = std::chrono::steady_clock::now();
+    auto renderer = SoftwareRenderer::create(960, 540);
+    Director::instance().setRenderer(renderer.get());
+    std::vector<std::string> images = tilesetImages(file);
+    TextureCache::instance().removeAllTextures();
+    double load = 0;
+    double bare = 0;
+    double floor = 0;
     for (auto _ : state) {
-        TMXTiledMap* map = TMXTiledMap::create(file);
-        if (!map) {
-            state.SkipWithError(("cannot load " + file).c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(map->mapSize());
-        AutoreleasePool::instance().drain();
+        load += timed([&] {
+            TMXTiledMap* map = TMXTiledMap::create(file);
+            if (!map) {
+                state.SkipWithError(("cannot load " + file).c_str());
+                return;
+            }
+            firstTileSprites(*map);
+            AutoreleasePool::instance().drain();
+        });
+        // A level start decodes the tileset afresh: the cache holds it only while in use.
+        TextureCache::instance().removeAllTextures();
+        bare += timed([&] { parseXml(xml); });
+        floor += timed([&] {
+            parseXmlAndInflate(xml);
+            for (const std::string& image : images) {
+                SDL_Surface* decoded = IMG_Load(image.c_str());
+                benchmark::DoNotOptimize(decoded);
+                SDL_FreeSurface(decoded);
+            }
+        });
     }
-    const double perLoad =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+    Director::instance().setRenderer(nullptr);
+    const double n =
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["vs_xml"] = perLoad / bare;
-    state.counters["vs_xml_inflate"] = perLoad / inflated;
+    state.counters["load_us"] = load / n * 1e6;
+    state.counters["xml_us"] = bare / n * 1e6;
+    state.counters["floor_us"] = floor / n * 1e6;
+    state.counters["vs_xml"] = load / bare;
+    state.counters["vs_floor"] = load / floor;
 }
 
 } // namespace
 
-BENCHMARK(BM_PugixmlParse)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PugixmlParseAndInflate)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TMXTiledMapLoad)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TMXTiledMapLoad)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
