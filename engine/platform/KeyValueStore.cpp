@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -58,8 +59,13 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
             values[key] = Value(v.GetBool());
         } else if (v.IsInt()) {
             values[key] = Value(v.GetInt());
-        } else if (v.IsNumber()) {
+        } else if (v.IsNumber() && std::isfinite(v.GetDouble())) {
             values[key] = Value(v.GetDouble());
+        } else if (v.IsNumber()) {
+            // rapidjson reads some tiny numbers (1e-324) as nan, which no write can store:
+            // kept, it would make the next prefs.json unreadable.
+            log("prefs: %s: key %s holds a number that cannot be read; ignored", path.c_str(),
+                key.c_str());
         } else if (v.IsString()) {
             values[key] = Value(std::string(v.GetString(), v.GetStringLength()));
         } else {

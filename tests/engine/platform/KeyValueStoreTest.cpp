@@ -203,6 +203,23 @@ TEST_F(KeyValueStoreTest, NumbersOutsideTheIntRangeReadAsTheNearestIntAndDoubles
     EXPECT_EQ(store().getStringForKey("e"), "2.225073858507201e-308");
 }
 
+// rapidjson 1.1.0 reads 1e-324 as nan; kept, it made the next write an unreadable file.
+TEST_F(KeyValueStoreTest, ANumberThatReadsAsNanIsIgnoredAndTheNextWriteStaysReadable) {
+    std::ofstream(prefsPath()) << R"({"tiny":1e-324,"level":3})";
+    store().reload();
+    LogCapture log;
+    EXPECT_EQ(store().getStringForKey("tiny", "absent"), "absent");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("key tiny holds a number that cannot be read"), std::string::npos);
+    store().setIntegerForKey("sound", 1);
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("level"), 3);
+    EXPECT_EQ(store().getIntegerForKey("sound"), 1);
+    rapidjson::Document written;
+    written.Parse(readFile(prefsPath()).c_str());
+    EXPECT_FALSE(written.HasParseError()) << readFile(prefsPath());
+}
+
 TEST_F(KeyValueStoreTest, FollowsAChangeOfWritableDirectory) {
     TempDir other;
     store().setIntegerForKey("reccord_level", 6);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+
+// One entry point of something the game reads from outside: a downloaded, stored or
+// user-given file, or the command line. Returns 0; a broken promise aborts (see check).
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+    const char* name; // also the corpus folder: tests/fuzz/corpus/<name>
+    Entry run;
+};
+
+int tmx(const std::uint8_t* data, std::size_t size);
+int layout(const std::uint8_t* data, std::size_t size);
+int conf(const std::uint8_t* data, std::size_t size);
+int ad(const std::uint8_t* data, std::size_t size);
+int store(const std::uint8_t* data, std::size_t size);
+int keymap(const std::uint8_t* data, std::size_t size);
+int inputScript(const std::uint8_t* data, std::size_t size);
+int commandLine(const std::uint8_t* data, std::size_t size);
+
+inline constexpr Target kTargets[] = {
+    {"tmx", tmx},
+    {"layout", layout},
+    {"conf", conf},
+    {"ad", ad},
+    {"store", store},
+    {"keymap", keymap},
+    {"input_script", inputScript},
+    {"command_line", commandLine},
+};
+
+// The input as text, bytes unchanged.
+inline std::string text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Silences the engine's log (a fuzzer runs millions of inputs) and points the game at the
+// real assets; once per process.
+void prepareEngine();
+
+// A folder of its own for files an entry point reads by path, on a RAM disk when there is
+// one; ends with a separator.
+const std::string& scratchFolder();
+
+} // namespace fuzz
+
+// What the code promises, checked on every input: a failure is a finding.
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition);   \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
