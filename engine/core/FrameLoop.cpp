@@ -4,21 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
 int FrameLoop::stepsDue(std::int64_t now) {
+    dropped_ = 0;
     if (!started_) {
         started_ = true;
         last_ = now;
         return 0;
     }
     // Gaps over a second only add dropped steps; capping them keeps the sum in range.
-    const std::int64_t elapsed = std::clamp<std::int64_t>(now - last_, 0, ticksPerSecond_);
+    const std::int64_t gap = std::max<std::int64_t>(now - last_, 0);
+    const std::int64_t elapsed = std::min(gap, ticksPerSecond_);
     last_ = now;
-    accumulated_ += elapsed * stepsPerSecond();
+    const std::int64_t rate = stepsPerSecond();
+    accumulated_ += elapsed * rate;
     const std::int64_t due = accumulated_ / ticksPerSecond_;
     accumulated_ %= ticksPerSecond_;
+    const std::int64_t lost = (gap - elapsed) / ticksPerSecond_ * rate +
+                              (gap - elapsed) % ticksPerSecond_ * rate / ticksPerSecond_;
+    dropped_ = static_cast<int>(std::min<std::int64_t>(
+        std::max<std::int64_t>(due - maxSteps_, 0) + lost, std::numeric_limits<int>::max()));
     return static_cast<int>(std::min<std::int64_t>(due, maxSteps_));
 }
 

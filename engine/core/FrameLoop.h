@@ -21,6 +21,9 @@ public:
     // Steps due at the clock reading `now`. The first reading after construction or reset()
     // only starts the clock; a clock that went back counts as no time.
     int stepsDue(std::int64_t now);
+    // Steps the last reading found due but dropped: beyond the cap, or lost in a stall of
+    // more than a second.
+    int droppedSteps() const { return dropped_; }
     // Ticks from the last reading until the next step is due.
     std::int64_t ticksUntilNextStep() const;
     // Forgets the clock and the time gathered (after a pause: no burst of steps on return).
@@ -46,6 +49,7 @@ private:
     std::int64_t last_ = 0;
     // Elapsed ticks times the step rate: one step is due per ticksPerSecond_ of it.
     std::int64_t accumulated_ = 0;
+    int dropped_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "hosts/desktop/FrameStats.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WriteFileAtomically.h"
 #include "hosts/desktop/HostActivity.h"
 
 #include <SDL.h>
@@ -39,6 +40,19 @@ void FrameStats::frameDrawn(engine::Renderer& renderer, const engine::Rect& visi
     quad.source = engine::Rect(0, 0, w, h);
     quad.destination = engine::Rect(box.minX() + 4, box.minY() + 2, w, h);
     renderer.draw(quad);
+}
+
+bool FrameStats::writeCsv(const std::string& path, std::string& error) const {
+    std::string csv = "frame,time_ms,interval_ms,steps,dropped\n";
+    char line[96];
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        const Sample& s = samples_[i];
+        const double interval = i == 0 ? 0 : (s.seconds - samples_[i - 1].seconds) * 1e3;
+        std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d\n", i, s.seconds * 1e3, interval,
+                      s.steps, s.dropped);
+        csv += line;
+    }
+    return engine::writeFileAtomically(path, csv.data(), csv.size(), error);
 }
 
 } // namespace desktop

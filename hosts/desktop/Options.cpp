@@ -140,6 +140,10 @@ const std::vector<Flag>& flags() {
          "the window's first size in pixels (else the size it was closed at), or the headless "
          "frame's (default 960x540); an input script's 'resize W H' changes it later",
          false, frameSize},
+        {"--frame-stats", "FILE",
+         "window only: at exit, write each displayed frame's time, interval, steps run and "
+         "steps dropped to FILE as CSV",
+         false, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",
@@ -181,6 +185,9 @@ std::string crossCheck(const Options& o, const std::vector<const Flag*>& seen) {
                 return std::string(flag->name) + " needs --headless";
             }
         }
+    }
+    if (o.headless && !o.frameStatsFile.empty()) {
+        return "--frame-stats needs a window (headless frames are not paced)";
     }
     if ((o.screenshotEvery == 0) != o.screenshotDir.empty()) {
         return "--screenshot-every and --screenshot-dir go together";

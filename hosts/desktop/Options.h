@@ -17,13 +17,14 @@ struct Options {
     std::string screenshot;              // PNG of the last frame
     std::uint64_t screenshotEvery = 0;   // with screenshotDir: every K-th frame from frame 0
     std::string screenshotDir;
-    std::string dataDir;   // writable directory
-    int level = 0;         // start this level directly (0: the main menu)
-    std::string mapFile;   // TMX file played as every level's map
-    std::string inputFile; // input script
-    std::string traceFile; // one JSON line per frame
-    std::string configUrl; // base address of the remote configuration (https://)
-    std::string caFile;    // CA bundle trusted besides the system's
+    std::string dataDir;        // writable directory
+    int level = 0;              // start this level directly (0: the main menu)
+    std::string mapFile;        // TMX file played as every level's map
+    std::string inputFile;      // input script
+    std::string traceFile;      // one JSON line per frame
+    std::string configUrl;      // base address of the remote configuration (https://)
+    std::string caFile;         // CA bundle trusted besides the system's
+    std::string frameStatsFile; // the window's frame times, CSV, written at exit
     struct FrameSize {
         int width;
         int height;

@@ -43,7 +43,13 @@ int WindowRunner::run() {
     director.setRenderer(overlay_.get());
     director.setRenderEveryFrame(false);
     engine::Application::instance()->applicationDidFinishLaunching();
+    startTicks_ = SDL_GetPerformanceCounter();
     loop();
+    std::string error;
+    if (!options_.frameStatsFile.empty() && !frameLog_.writeCsv(options_.frameStatsFile, error)) {
+        std::fprintf(stderr, "berry-run: cannot write the frame stats \"%s\": %s\n",
+                     options_.frameStatsFile.c_str(), error.c_str());
+    }
     rememberWindowed();
     settings_.fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     (void)settings_.save(engine::FileUtils::instance().getWritablePath()); // a failure is logged
@@ -100,7 +106,14 @@ void WindowRunner::loop() {
             waitTicks(static_cast<std::uint64_t>(loop_.ticksUntilNextStep()));
             continue;
         }
+        const int dropped = loop_.droppedSteps();
         steps(due);
+        if (!options_.frameStatsFile.empty()) {
+            const auto ticks = SDL_GetPerformanceCounter() - startTicks_;
+            frameLog_.record(static_cast<double>(ticks) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency()),
+                             due, dropped);
+        }
         if (options_.frames && stepsRun_ >= *options_.frames) {
             break;
         }

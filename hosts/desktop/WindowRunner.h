@@ -2,6 +2,7 @@
 
 #include "engine/backend/InputSink.h"
 #include "engine/core/FrameLoop.h"
+#include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/WindowSettings.h"
@@ -63,6 +64,8 @@ private:
     engine::FrameLoop loop_;
     WindowSettings settings_;
     std::uint64_t stepsRun_ = 0;
+    FrameStats frameLog_; // filled only for --frame-stats
+    std::uint64_t startTicks_ = 0;
     bool minimised_ = false;
     bool focused_ = true;
     bool inBackground_ = false;

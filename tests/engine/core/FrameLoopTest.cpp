@@ -77,7 +77,9 @@ TEST_F(FrameLoopTest, TheFirstReadingStartsTheClock) {
 TEST_F(FrameLoopTest, AStallRunsTheCapAndDropsTheRest) {
     FrameLoop loop = started();
     EXPECT_EQ(loop.stepsDue(now_ + 3 * kTicks), 4);
+    EXPECT_EQ(loop.droppedSteps(), 3 * 60 - 4); // the cap's share and the stall's beyond 1 s
     EXPECT_EQ(loop.stepsDue(now_ + 3 * kTicks + kTicks / 60 + 1), 1); // no backlog left
+    EXPECT_EQ(loop.droppedSteps(), 0);
 }
 
 TEST_F(FrameLoopTest, AClockThatGoesBackIsNoTime) {

@@ -50,6 +50,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
         {{"--realtime"}, "--realtime needs --headless"},
+        {{"--headless", "--frame-stats", "f.csv"}, "--frame-stats needs a window"},
         {{"--headless", "--screenshot-every", "10"}, "go together"},
         {{"--headless", "--screenshot-dir", "d"}, "go together"},
         {{"--data-dir="}, "--data-dir wants a non-empty value"},
