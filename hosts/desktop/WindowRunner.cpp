@@ -203,6 +203,14 @@ void WindowRunner::rememberWindowed() {
     int y = 0;
     SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
     SDL_GetWindowPosition(window_, &x, &y);
+    // The position is the inside's, but a window manager puts the frame where a new window
+    // asks to be: without the borders taken off it would creep down by its title bar per run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     settings_.x = x;
     settings_.y = y;
 }
