@@ -107,6 +107,14 @@ TEST_F(WindowSettingsTest, TheWindowOpensAsItWasLeft) {
     EXPECT_EQ(readFile(settingsFile()),
               "{\"width\":800,\"height\":600,\"x\":12,\"y\":34,\"fullScreen\":false}\n");
 
+    // A place on no display now (a monitor unplugged) is not used: the window is centred.
+    dir.file("settings.json", R"({"width":800,"height":600,"x":5000,"y":-4000})");
+    ASSERT_EQ(run(), 0);
+    const WindowSettings moved = WindowSettings::load(folder());
+    ASSERT_TRUE(moved.x && moved.y);
+    EXPECT_LT(*moved.x, 1000);
+    EXPECT_GE(*moved.y, 0);
+
     // In full screen the window's own size is kept for when it leaves it.
     dir.file("settings.json", R"({"width":800,"height":600,"fullScreen":true})");
     ASSERT_EQ(run(), 0);
