@@ -19,8 +19,9 @@ void AndroidBridge::surfaceChanged(int width, int height) {
     }
     engine::Director& director = engine::Director::instance();
     const engine::Size frame(static_cast<float>(width), static_cast<float>(height));
-    if (engine::View* view = director.view()) {
-        view->setFrameSize(frame);
+    if (director.view()) {
+        // A rotation or a new window size: the screens are fitted to it again.
+        director.resizeFrame(frame);
     } else {
         director.setView(engine::View::create("Berry Run", frame));
     }

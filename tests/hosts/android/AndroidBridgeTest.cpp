@@ -1,4 +1,5 @@
 #include "hosts/android/AndroidBridge.h"
+#include "engine/base/Create.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -48,6 +49,16 @@ RecordingApp& app() {
     static RecordingApp* application = new RecordingApp();
     return *application;
 }
+
+// Counts the resizes its scene hears.
+class ResizeProbe : public engine::Node {
+public:
+    void viewResized() override {
+        ++resizes;
+        Node::viewResized();
+    }
+    int resizes = 0;
+};
 
 struct SeenTouch {
     TouchKind kind;
@@ -115,7 +126,7 @@ protected:
     std::vector<std::string> keys_;
 };
 
-TEST_F(BridgeTest, FirstSurfaceLaunchesOnceAndLaterSizesOnlyResizeTheView) {
+TEST_F(BridgeTest, FirstSurfaceLaunchesOnceAndLaterSizesRefitTheScreens) {
     EXPECT_FALSE(bridge_.isLaunched());
     bridge_.touch(TouchKind::Began, 0, 10, 10); // nothing runs yet: dropped
     bridge_.drawFrame(now_);
@@ -123,10 +134,13 @@ TEST_F(BridgeTest, FirstSurfaceLaunchesOnceAndLaterSizesOnlyResizeTheView) {
     EXPECT_EQ(Director::instance().view(), nullptr);
 
     launch(1920, 1080);
+    auto* probe = engine::create<ResizeProbe>();
+    Director::instance().runningScene()->addChild(probe);
     bridge_.surfaceChanged(1280, 720);
     EXPECT_EQ(app().hooks, std::vector<std::string>{"launch"});
     ASSERT_NE(Director::instance().view(), nullptr);
     EXPECT_EQ(Director::instance().view()->frameSize(), engine::Size(1280, 720));
+    EXPECT_EQ(probe->resizes, 1);
     drawOnce();
     EXPECT_TRUE(seen_.empty());
 }
