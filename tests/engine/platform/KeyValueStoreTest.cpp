@@ -27,11 +27,9 @@ class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::instance().setWritablePath(dir_.path());
-        store().reload();
     }
     void TearDown() override {
         FileUtils::instance().setWritablePath("");
-        store().reload();
     }
     static KeyValueStore& store() { return KeyValueStore::instance(); }
     std::string prefsPath() const { return dir_.path() + "/prefs.json"; }

@@ -33,7 +33,6 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
         files.setWritablePath(dir_ + "/");
-        engine::KeyValueStore::instance().reload();
 
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         recorder_ = backend.get();

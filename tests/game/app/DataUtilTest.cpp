@@ -14,7 +14,6 @@ TEST(DataUtilTest, OneInstanceWritesTheFirstRunStars) {
     char pattern[] = "/tmp/berry-app-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     engine::FileUtils::instance().setWritablePath(std::string(pattern) + "/");
-    engine::KeyValueStore::instance().reload();
 
     DataUtil* data = DataUtil::getInstance();
     ASSERT_NE(data, nullptr);

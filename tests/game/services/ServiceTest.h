@@ -22,7 +22,6 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = std::string(pattern) + "/";
         engine::FileUtils::instance().setWritablePath(dir_);
-        engine::KeyValueStore::instance().reload();
         previousSink_ =
             engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
     }
