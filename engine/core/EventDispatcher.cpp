@@ -153,6 +153,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
 // --- keys --------------------------------------------------------------------------
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (observer_) {
+        observer_->keyDelivered(code, pressed);
+    }
     ++dispatching_;
     EventKeyboard event(code, pressed);
     for (const RefPtr<EventListener>& listener : listenersInOrder(EventListener::Type::Keyboard)) {
@@ -216,6 +219,9 @@ void EventDispatcher::beginTouch(Touch* touch) {
         const bool claimed = began(touch, &event);
         if (claimed && listener->registered_) {
             claims_.push_back({touchListener, touch});
+            if (observer_ && listener->node_) {
+                observer_->touchDelivered(TouchKind::Began, *touch, listener->node_);
+            }
             if (touchListener->isSwallowTouches()) {
                 break;
             }
@@ -245,6 +251,9 @@ void EventDispatcher::continueTouch(TouchKind kind, Touch* touch) {
             kind == TouchKind::Moved   ? listener->onTouchMoved
             : kind == TouchKind::Ended ? listener->onTouchEnded
                                        : listener->onTouchCancelled;
+        if (observer_ && listener->node()) {
+            observer_->touchDelivered(kind, *touch, listener->node());
+        }
         if (handler) {
             event.setCurrentTarget(listener->node());
             handler(touch, &event);

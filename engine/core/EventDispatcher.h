@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/EventListenerTouch.h"
+#include "engine/core/InputObserver.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Touch.h"
 
@@ -39,6 +40,8 @@ public:
     void dispatchTouch(TouchKind kind, int id, Vec2 point);
     // Cancels every touch that is down (the app went to the background, the scene changed).
     void cancelAllTouches();
+    // Not owned; nullptr stops the reports.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
 
 private:
     struct Claim {
@@ -56,6 +59,7 @@ private:
     std::unordered_map<int, RefPtr<Touch>> touches_;
     std::vector<Claim> claims_;
     int dispatching_ = 0;
+    InputObserver* observer_ = nullptr;
 };
 
 } // namespace engine

@@ -36,10 +36,14 @@ std::int64_t FrameLoop::ticksUntilNextStep() const {
     return (missing + rate - 1) / rate;
 }
 
-int FrameLoop::run(int count, const std::function<void()>& afterStep) {
+int FrameLoop::run(int count, const std::function<void()>& afterStep,
+                   const std::function<void()>& beforeStep) {
     Director& director = Director::instance();
     int done = 0;
     for (; done < count && !director.hasEnded(); ++done) {
+        if (beforeStep) {
+            beforeStep();
+        }
         step(done + 1 == count);
         if (afterStep) {
             afterStep();

@@ -32,9 +32,10 @@ public:
         accumulated_ = 0;
     }
 
-    // Runs up to `count` steps, drawing only the last, with `afterStep` after each; stops
-    // early once the app has ended. Returns the steps run.
-    static int run(int count, const std::function<void()>& afterStep = nullptr);
+    // Runs up to `count` steps, drawing only the last, with `beforeStep` before and `afterStep`
+    // after each; stops early once the app has ended. Returns the steps run.
+    static int run(int count, const std::function<void()>& afterStep = nullptr,
+                   const std::function<void()>& beforeStep = nullptr);
     // One step of the Director, drawn when `draw` (headless runs draw only what they keep).
     static void step(bool draw);
     // A step's length, the dt every step passes to the Director.

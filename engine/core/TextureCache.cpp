@@ -35,4 +35,8 @@ Texture* TextureCache::addImage(const std::string& file) {
     return texture;
 }
 
+void TextureCache::removeImage(const std::string& file) {
+    textures_.erase(FileUtils::instance().fullPathForFilename(file));
+}
+
 } // namespace engine

@@ -17,6 +17,9 @@ public:
     // The texture of an image file found through FileUtils, loaded on first use; nullptr
     // (after a log line naming the file) when the file is missing or cannot be decoded.
     [[nodiscard]] Texture* addImage(const std::string& file);
+    // Drops the texture of an image file found through FileUtils, so that its next use reads
+    // the file again; sprites that hold it keep it.
+    void removeImage(const std::string& file);
     // Drops every texture (for a new renderer, or at shutdown before the renderer goes).
     void removeAllTextures() { textures_.clear(); }
 

@@ -72,10 +72,40 @@ void RecordingAudioBackend::stopAllEffects() {
 }
 
 void RecordingAudioBackend::record(AudioCall call) {
+    if (passOn_) {
+        passOn(call);
+    }
     calls_.push_back(call);
     // The listener gets its own copy: it may clear the record while looking at the call.
     if (listener_) {
         listener_(call);
+    }
+}
+
+void RecordingAudioBackend::passOn(const AudioCall& call) {
+    AudioBackend& to = *passOn_;
+    switch (call.kind) {
+    case AudioCall::Kind::PlayMusic:
+        to.playMusicAsset(call.file, call.path, call.loop);
+        break;
+    case AudioCall::Kind::StopMusic:
+        to.stopMusic();
+        break;
+    case AudioCall::Kind::PauseMusic:
+        to.pauseMusic();
+        break;
+    case AudioCall::Kind::ResumeMusic:
+        to.resumeMusic();
+        break;
+    case AudioCall::Kind::MusicVolume:
+        to.setMusicVolume(call.volume);
+        break;
+    case AudioCall::Kind::PlayEffect:
+        to.playEffectAsset(call.file, call.path, call.volume);
+        break;
+    case AudioCall::Kind::StopAllEffects:
+        to.stopAllEffects();
+        break;
     }
 }
 

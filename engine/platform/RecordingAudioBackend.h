@@ -3,7 +3,9 @@
 #include "engine/platform/AudioEngine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,11 +32,15 @@ struct AudioCall {
 const char* audioCallKindName(AudioCall::Kind kind);
 
 // The headless backend: plays nothing, keeps every call in order and the music channel's
-// state, and tells a listener about each call as it happens.
+// state, and tells a listener about each call as it happens. Made in front of another
+// backend, it passes every call on to it (a window run that writes a trace still sounds).
 class RecordingAudioBackend : public AudioBackend {
 public:
     enum class MusicState { Stopped, Playing, Paused };
     using Listener = std::function<void(const AudioCall& call)>;
+
+    explicit RecordingAudioBackend(std::unique_ptr<AudioBackend> passOn = nullptr)
+        : passOn_(std::move(passOn)) {}
 
     void playMusic(const std::string& fullPath, bool loop) override;
     void stopMusic() override;
@@ -61,6 +67,8 @@ public:
 
 private:
     void record(AudioCall call);
+    void passOn(const AudioCall& call);
+    std::unique_ptr<AudioBackend> passOn_;
     std::vector<AudioCall> calls_;
     Listener listener_;
     MusicState musicState_ = MusicState::Stopped;

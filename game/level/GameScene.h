@@ -58,6 +58,8 @@ public:
     // Plays this map file instead of "map/level%d.tmx" in every later level screen (the
     // desktop driver's --map); "" restores the level files.
     static void setMapFile(const std::string& file);
+    // The map file a level screen of that level plays.
+    static std::string mapFileForLevel(int level);
 
     static float m_fMapMaxH;
 
@@ -83,7 +85,6 @@ public:
     ~GameScene() override;
 
 private:
-    static std::string mapFileForLevel(int level);
     // Looks up the HUD's buttons and texts (false, with a log line, when one is missing)
     // and wires the buttons and the keys.
     bool initInput();

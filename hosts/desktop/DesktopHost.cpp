@@ -11,9 +11,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace desktop {
@@ -34,7 +37,44 @@ std::string missingAssets(const std::vector<std::string>& roots) {
     return "the game's files are missing: no folder " + roots.front() + "/res";
 }
 
-int runHeadless(const Options& options, const std::vector<std::string>& assetRoots) {
+// A fresh data folder for a run that tries a map, removed at the end: the player's saved
+// progress is neither read nor changed by it.
+class ScratchDataDir {
+public:
+    ~ScratchDataDir() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    bool make(std::string& error) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "berry-map-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder like \"" + pattern + "\": " + std::strerror(errno);
+            return false;
+        }
+        path_ = pattern + "/";
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void addHooks(const DriverHooks& hooks, const std::vector<FrameHook*>& extra,
+              const std::function<void(FrameHook*)>& add) {
+    for (FrameHook* hook : hooks.hooks()) {
+        add(hook);
+    }
+    for (FrameHook* hook : extra) {
+        add(hook);
+    }
+}
+
+int runHeadless(const Options& options, const std::vector<std::string>& assetRoots,
+                const std::vector<FrameHook*>& extra) {
     HeadlessSession session;
     std::string error;
     if (!session.open(assetRoots, options.dataDir, error)) {
@@ -43,19 +83,36 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
     }
     // Declared after the session: the hooks go before the engine is shut down.
     DriverHooks hooks;
-    if (!hooks.load(options, session, error)) {
+    const auto resize = [&session](int width, int height) {
+        return session.resizeFrame(width, height);
+    };
+    if (!hooks.load(options, session.host(), resize, error)) {
         std::fprintf(stderr, "berry-run: %s\n", error.c_str());
         return 2;
     }
     HeadlessRunner runner(options, session);
-    hooks.addTo(runner);
+    addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
     return runner.run();
 }
 
-int runWindow(const Options& options, const std::vector<std::string>& assetRoots) {
+int runWindow(const Options& options, const std::vector<std::string>& assetRoots,
+              const std::vector<FrameHook*>& extra) {
     DesktopServices services(assetRoots, options.dataDir);
-    WindowRunner runner(options, services.host());
-    const int code = runner.run();
+    int code = 2;
+    {
+        WindowRunner runner(options, services.host());
+        DriverHooks hooks;
+        std::string error;
+        const auto resize = [&runner](int width, int height) {
+            return runner.resizeWindow(width, height);
+        };
+        if (hooks.load(options, services.host(), resize, error)) {
+            addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
+            code = runner.run();
+        } else {
+            std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+        }
+    }
     // Textures and sound go while the window's renderer still exists.
     services.shutDown();
     return code;
@@ -74,17 +131,36 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
         std::fputs(Options::helpText().c_str(), stdout);
         return 0;
     }
+    return run(options, assetRoots);
+}
+
+int DesktopHost::run(const Options& given, const std::vector<std::string>& assetRoots,
+                     const std::vector<FrameHook*>& extraHooks) {
     if (const std::string missing = missingAssets(assetRoots); !missing.empty()) {
         std::fprintf(stderr, "berry-run: %s\n", missing.c_str());
         return 1;
+    }
+    Options options = given;
+    ScratchDataDir scratch;
+    if (!options.mapFile.empty() && options.dataDir.empty()) {
+        std::string error;
+        if (!scratch.make(error)) {
+            std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+            return 1;
+        }
+        options.dataDir = scratch.path();
+        std::fprintf(stderr,
+                     "berry-run: trying the map with a fresh data folder, %s; saved "
+                     "progress is not touched\n",
+                     options.dataDir.c_str());
     }
     if (!options.configUrl.empty()) {
         HttpClientUtil::getInstance()->setBaseUrl(options.configUrl);
     }
     engine::HttpClient::instance().setCaFile(options.caFile);
 
-    const int code =
-        options.headless ? runHeadless(options, assetRoots) : runWindow(options, assetRoots);
+    const int code = options.headless ? runHeadless(options, assetRoots, extraHooks)
+                                      : runWindow(options, assetRoots, extraHooks);
     // Headless runs start no SDL subsystem (the software renderer needs none); the window
     // starts its own.
     SDL_Quit();

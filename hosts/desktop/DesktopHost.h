@@ -5,13 +5,20 @@
 
 namespace desktop {
 
+class FrameHook;
+struct Options;
+
 // berry-run from start to end: reads the command line, wires the engine's services to the
 // desktop (asset roots, writable directory, the host-activity stand-in behind the JNI
-// support), starts the game through its native entry and runs it in a window or headless.
+// support), starts the game through its native entry and runs it in a window or headless,
+// with the same driver hooks (--level, --map, --input, --trace) in both.
 class DesktopHost {
 public:
     // assetRoots: the folders that hold "res/", tried in order. Returns the exit code.
     static int run(int argc, char** argv, const std::vector<std::string>& assetRoots);
+    // The same from options already read; `extraHooks` (tests) run after the options' own.
+    static int run(const Options& options, const std::vector<std::string>& assetRoots,
+                   const std::vector<FrameHook*>& extraHooks = {});
 };
 
 } // namespace desktop

@@ -1,8 +1,6 @@
 #include "hosts/desktop/DriverHooks.h"
 
 #include "engine/tmx/TMXParser.h"
-#include "hosts/desktop/HeadlessRunner.h"
-#include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/Options.h"
 
 #include <filesystem>
@@ -29,22 +27,42 @@ bool readableMap(const std::string& given, std::string& mapFile, std::string& er
     return true;
 }
 
+// How to play the recording again, for its first lines.
+std::string recordingHeader(const Options& options, const std::string& mapFile) {
+    std::string replay = "berry-run --headless";
+    if (options.level != 0) {
+        replay += " --level " + std::to_string(options.level);
+    }
+    if (!mapFile.empty()) {
+        replay += " --map '" + mapFile + "'";
+    }
+    return "# Berry Run input recording. Played again by:\n#   " + replay +
+           " --input THIS_FILE --frames N\n# with N from the last line, and --data-dir a copy "
+           "of the data folder as it was when the recording started.\n";
+}
+
 } // namespace
 
 DriverHooks::~DriverHooks() {
     trace_.reset();
-    if (traceFile_) {
-        std::fclose(traceFile_);
+    record_.reset();
+    for (std::FILE* file : {traceFile_, recordFile_}) {
+        if (file) {
+            std::fclose(file);
+        }
     }
 }
 
-bool DriverHooks::load(const Options& options, HeadlessSession& session, std::string& error) {
+bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer& resizer,
+                       std::string& error) {
     std::string mapFile;
     if (!options.mapFile.empty() && !readableMap(options.mapFile, mapFile, error)) {
         return false;
     }
     if (options.level != 0 || !mapFile.empty()) {
-        level_ = std::make_unique<LevelStart>(options.level, mapFile, !options.frames);
+        // A map alone is played at once, as level 1. A window plays on after the level.
+        level_ = std::make_unique<LevelStart>(options.level != 0 ? options.level : 1, mapFile,
+                                              options.headless && !options.frames);
     }
     if (!options.inputFile.empty()) {
         input_ = std::make_unique<InputScript>();
@@ -52,8 +70,7 @@ bool DriverHooks::load(const Options& options, HeadlessSession& session, std::st
             error = "--input: " + error;
             return false;
         }
-        input_->setResizer(
-            [&session](int width, int height) { return session.resizeFrame(width, height); });
+        input_->setResizer(resizer);
     }
     if (!options.traceFile.empty()) {
         traceFile_ = TraceWriter::open(options.traceFile, error);
@@ -61,20 +78,29 @@ bool DriverHooks::load(const Options& options, HeadlessSession& session, std::st
             error = "--trace: " + error;
             return false;
         }
-        trace_ = std::make_unique<TraceWriter>(session.host(), traceFile_);
+        trace_ = std::make_unique<TraceWriter>(host, traceFile_);
+    }
+    if (!options.recordFile.empty()) {
+        recordFile_ = TraceWriter::open(options.recordFile, error);
+        if (!recordFile_) {
+            error = "--record: " + error;
+            return false;
+        }
+        record_ = std::make_unique<InputRecorder>(recordFile_, recordingHeader(options, mapFile));
     }
     return true;
 }
 
-void DriverHooks::addTo(HeadlessRunner& runner) {
-    // The level is in place before the frame's input, and the trace sees the frame last.
+std::vector<FrameHook*> DriverHooks::hooks() const {
+    std::vector<FrameHook*> out;
     for (FrameHook* hook :
          {static_cast<FrameHook*>(level_.get()), static_cast<FrameHook*>(input_.get()),
-          static_cast<FrameHook*>(trace_.get())}) {
+          static_cast<FrameHook*>(record_.get()), static_cast<FrameHook*>(trace_.get())}) {
         if (hook) {
-            runner.addHook(hook);
+            out.push_back(hook);
         }
     }
+    return out;
 }
 
 } // namespace desktop

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/LevelStart.h"
 #include "hosts/desktop/TraceWriter.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
-class HeadlessRunner;
-class HeadlessSession;
+class HostActivity;
 struct Options;
 
-// The headless driver's --level, --map, --input and --trace, made from the options and
-// handed to the runner. They must go before the engine is shut down.
+// --level, --map, --input, --trace and --record, made from the options for a window or a
+// headless run alike. They must go before the engine is shut down.
 class DriverHooks {
 public:
     DriverHooks() = default;
@@ -23,16 +25,24 @@ public:
     DriverHooks(const DriverHooks&) = delete;
     DriverHooks& operator=(const DriverHooks&) = delete;
 
+    // Gives the frame a new size (a script's resize); false when it cannot.
+    using Resizer = std::function<bool(int width, int height)>;
+
     // False with a message when a file named by the options cannot be used. The script's
-    // resizes go to the session's frame.
-    [[nodiscard]] bool load(const Options& options, HeadlessSession& session, std::string& error);
-    void addTo(HeadlessRunner& runner);
+    // resizes go to `resizer`.
+    [[nodiscard]] bool load(const Options& options, HostActivity& host, const Resizer& resizer,
+                            std::string& error);
+    // In the order a run calls them: the level is in place before the frame's input, the
+    // trace sees the frame last.
+    std::vector<FrameHook*> hooks() const;
 
 private:
     std::unique_ptr<LevelStart> level_;
     std::unique_ptr<InputScript> input_;
+    std::unique_ptr<InputRecorder> record_;
     std::unique_ptr<TraceWriter> trace_;
     std::FILE* traceFile_ = nullptr;
+    std::FILE* recordFile_ = nullptr;
 };
 
 } // namespace desktop

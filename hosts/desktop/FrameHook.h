@@ -4,15 +4,19 @@
 
 namespace desktop {
 
-// Work a headless run does around each frame (scripted input before the step, a trace
-// line after it). Frame 0 is the first.
+// Work a run does around each frame (scripted input before the step, a trace line after
+// it), in the window as headless. Frame 0 is the first step after the launch.
 class FrameHook {
 public:
     virtual ~FrameHook() = default;
     // Right before the app's launch hook runs (the audio backend is installed by then).
     virtual void beforeLaunch() {}
+    // Right after the launch hook, before any input of the player is delivered.
+    virtual void afterLaunch() {}
     virtual void beforeFrame(std::uint64_t frame) { (void)frame; }
     virtual void afterFrame(std::uint64_t frame) { (void)frame; }
+    // The host has just sent the app to the background (or brought it back), between frames.
+    virtual void appMoved(bool toBackground) { (void)toBackground; }
 };
 
 } // namespace desktop

@@ -32,6 +32,9 @@ int HeadlessRunner::run() {
         hook->beforeLaunch();
     }
     HeadlessSession::launch();
+    for (FrameHook* hook : hooks_) {
+        hook->afterLaunch();
+    }
     return loop() ? 0 : 1;
 }
 

@@ -56,6 +56,8 @@ public:
     // Tells the player, once per run, that progress is not being kept (a phone would show
     // a toast); later failures are only logged by the store.
     void progressNotSaved(const std::string& reason);
+    // A message of the desktop host's own (a map F5 could not reload), shown as a notice.
+    void showMessage(const std::string& text) { showNotice(text); }
 
 private:
     void report(const HostRequest& request);

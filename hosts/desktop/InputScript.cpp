@@ -203,6 +203,15 @@ void InputScript::beforeFrame(std::uint64_t frame) {
     }
 }
 
+std::string InputScript::controlOfWidget(const std::string& widgetName) {
+    for (const Control& control : kControls) {
+        if (widgetName == control.widget) {
+            return control.name;
+        }
+    }
+    return "";
+}
+
 engine::Node* InputScript::topmostShown(const std::string& name) {
     engine::Scene* scene = engine::Director::instance().runningScene();
     engine::Node* found = nullptr;

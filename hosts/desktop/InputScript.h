@@ -59,6 +59,9 @@ public:
     // The last node of that name in draw order whose ancestors are all shown, in the running
     // scene; nullptr when there is none.
     static engine::Node* topmostShown(const std::string& name);
+    // The control ("left", "right", "jump", "pause") that the widget of that name is the
+    // button of; "" for any other widget.
+    static std::string controlOfWidget(const std::string& widgetName);
 
 private:
     void apply(const Command& command);

@@ -22,9 +22,16 @@ void LevelStart::beforeLaunch() {
 }
 
 void LevelStart::beforeFrame(std::uint64_t frame) {
-    if (frame != 0 || level_ == 0) {
+    if (frame == 0) {
+        start();
+    }
+}
+
+void LevelStart::start() {
+    if (started_ || level_ == 0) {
         return;
     }
+    started_ = true;
     if (!DataUtil::bIsStart) {
         // No menu did the run's work: the level still needs the sheets and the animations.
         (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");

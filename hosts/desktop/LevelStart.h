@@ -6,8 +6,8 @@
 
 namespace desktop {
 
-// --level and --map of a headless run. The app launches as usual (its first menu does the
-// run's one-time work); before frame 0 the level screen of `level` replaces the menu, so the
+// --level and --map of a run. The app launches as usual (its first menu does the run's
+// one-time work); right after the launch the level screen of `level` replaces the menu, so the
 // level's first step is frame 0. A map file replaces "map/level%d.tmx" in every level screen
 // of the run.
 class LevelStart : public FrameHook {
@@ -19,11 +19,16 @@ public:
     ~LevelStart() override;
 
     void beforeLaunch() override;
+    void afterLaunch() override { start(); }
+    // Starts the level before frame 0 where no launch was announced.
     void beforeFrame(std::uint64_t frame) override;
     void afterFrame(std::uint64_t frame) override;
 
 private:
+    void start();
+
     int level_;
+    bool started_ = false;
     std::string mapFile_;
     bool stopWhenLeft_;
 };

@@ -16,11 +16,14 @@ namespace {
 // Stores a flag's value; returns an error text, empty when the value is good.
 using Store = std::function<std::string(Options& options, const std::string& value)>;
 
+// Which runs a flag means something in.
+enum class Runs { Both, Headless, Window };
+
 struct Flag {
     const char* name;
     const char* value; // nullptr for a flag that takes no value
     const char* help;
-    bool headlessOnly;
+    Runs runs;
     Store store;
 };
 
@@ -62,16 +65,17 @@ std::string frameSize(Options& options, const std::string& value) {
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"--help", nullptr, "print this help and exit", false,
+        {"--help", nullptr, "print this help and exit", Runs::Both,
          [](Options& o, const std::string&) { return (o.help = true, std::string()); }},
         {"--headless", nullptr,
          "run with no window and no sound device, one step of exactly 1/60 s per frame, "
          "as fast as the machine allows",
-         false, [](Options& o, const std::string&) { return (o.headless = true, std::string()); }},
+         Runs::Both,
+         [](Options& o, const std::string&) { return (o.headless = true, std::string()); }},
         {"--frames", "N",
-         "stop after N frames (default: until the app ends, or with --level until the level "
-         "screen is left; headless at most 36000)",
-         false,
+         "stop after N frames (default: in a window until it is closed; headless until the "
+         "app ends, with --level or --map until the level screen is left, at most 36000)",
+         Runs::Both,
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
              std::string error = wholeNumber(v, n);
@@ -81,19 +85,21 @@ const std::vector<Flag>& flags() {
              return error;
          }},
         {"--realtime", nullptr,
-         "pace the headless frames at 60 per second (for runs that wait on the network)", true,
+         "pace the headless frames at 60 per second (for runs that wait on the network)",
+         Runs::Headless,
          [](Options& o, const std::string&) { return (o.realtime = true, std::string()); }},
-        {"--screenshot", "FILE", "write a PNG of the last frame to FILE", true,
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE", Runs::Headless,
          [](Options& o, const std::string& v) { return text(v, o.screenshot); }},
         {"--screenshot-every", "K",
-         "with --screenshot-dir: a PNG of frames 0, K, 2K, ... as DIR/frame_NNNNNN.png", true,
+         "with --screenshot-dir: a PNG of frames 0, K, 2K, ... as DIR/frame_NNNNNN.png",
+         Runs::Headless,
          [](Options& o, const std::string& v) { return wholeNumber(v, o.screenshotEvery); }},
-        {"--screenshot-dir", "DIR", "folder for --screenshot-every (created when missing)", true,
-         [](Options& o, const std::string& v) { return text(v, o.screenshotDir); }},
+        {"--screenshot-dir", "DIR", "folder for --screenshot-every (created when missing)",
+         Runs::Headless, [](Options& o, const std::string& v) { return text(v, o.screenshotDir); }},
         {"--level", "N",
          "start level N (1-10) directly: the app launches as usual, then level N's screen "
          "replaces the first menu before frame 0, so frame 0 is the level's first step",
-         true,
+         Runs::Both,
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
              std::string error = wholeNumber(v, n);
@@ -105,31 +111,37 @@ const std::vector<Flag>& flags() {
              return error;
          }},
         {"--map", "FILE",
-         "play this TMX file as the map of every level screen of the run (its tilesets "
-         "are found beside it)",
-         true, [](Options& o, const std::string& v) { return text(v, o.mapFile); }},
+         "play this TMX file at once (as level 1 unless --level says otherwise) and as the map "
+         "of every level screen of the run; its tilesets are found beside it. Without "
+         "--data-dir the run uses a fresh temporary data directory, so saved progress is not "
+         "touched",
+         Runs::Both, [](Options& o, const std::string& v) { return text(v, o.mapFile); }},
         {"--input", "FILE",
          "scripted input, one command a line, each before the step of its frame: "
          "'<frame> press|release|cancel left|right|jump|pause', '<frame> key <code> down|up', "
          "'<frame> tap <widget name>', '<frame> background|foreground', "
          "'<frame> resize <width> <height>'; # starts a comment",
-         true, [](Options& o, const std::string& v) { return text(v, o.inputFile); }},
+         Runs::Both, [](Options& o, const std::string& v) { return text(v, o.inputFile); }},
         {"--trace", "FILE",
          "write one JSON object per frame after its step: frame, scene, overlays, hero, lives, "
          "score, totalCoin, level, dialog, mapMaxH, world, starFill, starDone, enemies or "
          "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes)",
-         true, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
+         Runs::Both, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
+        {"--record", "FILE",
+         "write what the player does in the window as an input script (the --input verbs, "
+         "each with its frame); berry-run --headless --input FILE plays the same run again",
+         Runs::Window, [](Options& o, const std::string& v) { return text(v, o.recordFile); }},
         {"--config-url", "URL",
          "base address of the remote configuration (conf.json, ad.json and icons come from "
          "URL/A/); https:// only",
-         false,
+         Runs::Both,
          [](Options& o, const std::string& v) {
              return v.rfind("https://", 0) == 0 && v.size() > 8
                         ? (o.configUrl = v, std::string())
                         : "wants an https:// address, not \"" + v + "\"";
          }},
         {"--ca-file", "FILE",
-         "also trust the CA certificates in FILE for HTTPS (tests use a local CA)", false,
+         "also trust the CA certificates in FILE for HTTPS (tests use a local CA)", Runs::Both,
          [](Options& o, const std::string& v) {
              std::error_code error;
              return std::filesystem::is_regular_file(v, error)
@@ -139,15 +151,15 @@ const std::vector<Flag>& flags() {
         {"--window-size", "WxH",
          "the window's first size in pixels (else the size it was closed at), or the headless "
          "frame's (default 960x540); an input script's 'resize W H' changes it later",
-         false, frameSize},
+         Runs::Both, frameSize},
         {"--frame-stats", "FILE",
          "window only: at exit, write each displayed frame's time, interval, steps run and "
          "steps dropped to FILE as CSV",
-         false, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
+         Runs::Both, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",
-         false, [](Options& o, const std::string& v) { return text(v, o.dataDir); }},
+         Runs::Both, [](Options& o, const std::string& v) { return text(v, o.dataDir); }},
     };
     return table;
 }
@@ -179,11 +191,13 @@ std::vector<std::string> words(const std::string& text) {
 
 // Checks that need the whole command line.
 std::string crossCheck(const Options& o, const std::vector<const Flag*>& seen) {
-    if (!o.headless) {
-        for (const Flag* flag : seen) {
-            if (flag->headlessOnly) {
-                return std::string(flag->name) + " needs --headless";
-            }
+    for (const Flag* flag : seen) {
+        if (flag->runs == Runs::Headless && !o.headless) {
+            return std::string(flag->name) + " needs --headless";
+        }
+        if (flag->runs == Runs::Window && o.headless) {
+            return std::string(flag->name) +
+                   " records a window run (a headless run plays a recording with --input)";
         }
     }
     if (o.headless && !o.frameStatsFile.empty()) {
@@ -259,7 +273,10 @@ std::string Options::helpText() {
         out += line + "\n";
     }
     out += "\nKeys: A/Left run left, D/Right run right, W/Up/Space jump, Escape back (in a level:\n"
-           "pause and resume); change them in keys.json in the data directory (see README.md).\n";
+           "pause and resume); change them in keys.json in the data directory (see README.md).\n"
+           "F11 toggles full screen; F5 reloads the running level's map and its tilesets from\n"
+           "disk and restarts the level (a map that cannot be used is reported and the level\n"
+           "goes on).\n";
     return out;
 }
 

@@ -10,7 +10,9 @@
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/RecordingAudioBackend.h"
 #include "game/app/GameApplication.h"
+#include "hosts/desktop/MapReload.h"
 #include "hosts/desktop/OverlayRenderer.h"
 
 #include <algorithm>
@@ -36,13 +38,24 @@ int WindowRunner::run() {
     if (!open()) {
         return 1;
     }
-    engine::AudioEngine::instance().setBackend(engine::MixerAudioBackend::open());
+    std::unique_ptr<engine::AudioBackend> audio = engine::MixerAudioBackend::open();
+    if (!options_.traceFile.empty()) {
+        // The trace hears the game's sound calls as a headless run's does.
+        audio = std::make_unique<engine::RecordingAudioBackend>(std::move(audio));
+    }
+    engine::AudioEngine::instance().setBackend(std::move(audio));
     engine::Director& director = engine::Director::instance();
     director.setView(engine::View::create("Berry Run", GameApplication::kDesignSize));
     resized();
     director.setRenderer(overlay_.get());
     director.setRenderEveryFrame(false);
+    for (FrameHook* hook : hooks_) {
+        hook->beforeLaunch();
+    }
     engine::Application::instance()->applicationDidFinishLaunching();
+    for (FrameHook* hook : hooks_) {
+        hook->afterLaunch();
+    }
     startTicks_ = SDL_GetPerformanceCounter();
     loop();
     std::string error;
@@ -101,7 +114,10 @@ void WindowRunner::loop() {
             waitTicks(SDL_GetPerformanceFrequency() / 10);
             continue;
         }
-        const int due = loop_.stepsDue(static_cast<std::int64_t>(SDL_GetPerformanceCounter()));
+        int due = loop_.stepsDue(static_cast<std::int64_t>(SDL_GetPerformanceCounter()));
+        if (options_.frames) {
+            due = static_cast<int>(std::min<std::uint64_t>(due, *options_.frames - stepsRun_));
+        }
         if (due == 0) {
             waitTicks(static_cast<std::uint64_t>(loop_.ticksUntilNextStep()));
             continue;
@@ -122,8 +138,38 @@ void WindowRunner::loop() {
 
 void WindowRunner::steps(int count) {
     // Only the last step of the batch is drawn; presenting it waits for the display.
-    stepsRun_ += engine::FrameLoop::run(count, [this] { host_.step(); });
+    engine::FrameLoop::run(
+        count,
+        [this] {
+            host_.step();
+            for (FrameHook* hook : hooks_) {
+                hook->afterFrame(stepsRun_);
+            }
+            ++stepsRun_;
+        },
+        [this] {
+            for (FrameHook* hook : hooks_) {
+                hook->beforeFrame(stepsRun_);
+            }
+        });
     redraw_ = false;
+}
+
+bool WindowRunner::resizeWindow(int width, int height) {
+    if (!window_) {
+        return false;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    return true;
+}
+
+void WindowRunner::reloadMap() {
+    std::string error;
+    if (!MapReload::reload(error)) {
+        engine::log("F5: %s", error.c_str());
+        host_.showMessage(error);
+    }
 }
 
 void WindowRunner::waitTicks(std::uint64_t ticks) {
@@ -144,7 +190,12 @@ bool WindowRunner::pollEvents() {
             if (!event.key.repeat) {
                 toggleFullScreen();
             }
-        } else if (!(event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F11)) {
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) {
+            if (!event.key.repeat) {
+                reloadMap();
+            }
+        } else if (!(event.type == SDL_KEYUP &&
+                     (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F5))) {
             input_->handle(event);
         }
     }
@@ -248,6 +299,9 @@ void WindowRunner::updateBackground() {
         app->applicationDidEnterBackground();
     } else {
         app->applicationWillEnterForeground();
+    }
+    for (FrameHook* hook : hooks_) {
+        hook->appMoved(background);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/backend/InputSink.h"
 #include "engine/core/FrameLoop.h"
+#include "hosts/desktop/FrameHook.h"
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class SdlInput;
@@ -27,6 +29,8 @@ class OverlayRenderer;
 // fitted again on every resize, the game's fixed step (`FrameLoop`)
 // whatever the display's rate. Minimising or leaving the window sends the app to the
 // background, coming back brings it to the foreground; closing the window ends the app.
+// F5 reloads the running level's map from disk. The driver's hooks run around every step, as
+// in a headless run, so --level, --map, --input and --trace mean the same here.
 class WindowRunner {
 public:
     // Steps run at most before a frame is drawn, when the machine falls behind.
@@ -35,8 +39,14 @@ public:
     WindowRunner(const Options& options, HostActivity& host);
     ~WindowRunner();
 
+    // Not owned; called around every step in the order added.
+    void addHook(FrameHook* hook) { hooks_.push_back(hook); }
+
     // Opens the window, launches the app and runs it; the process exit code.
     int run();
+    // The window takes that size in output pixels, as if the player had dragged its edge
+    // (a script's resize); false before the window is open.
+    bool resizeWindow(int width, int height);
 
 private:
     bool open();
@@ -52,6 +62,7 @@ private:
     void restoredPosition(int& x, int& y) const;
     void updateBackground();
     void steps(int count);
+    void reloadMap();
     void waitTicks(std::uint64_t ticks);
 
     const Options& options_;
@@ -63,6 +74,7 @@ private:
     std::unique_ptr<engine::SdlInput> input_;
     engine::FrameLoop loop_;
     WindowSettings settings_;
+    std::vector<FrameHook*> hooks_;
     std::uint64_t stepsRun_ = 0;
     FrameStats frameLog_; // filled only for --frame-stats
     std::uint64_t startTicks_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,9 +104,14 @@ TEST_F(FrameLoopTest, ABatchDrawsOnlyItsLastStepAndStopsAtTheEnd) {
     runScene();
     const std::uint64_t before = director().frameCount();
     int after = 0;
-    EXPECT_EQ(FrameLoop::run(3, [&] { ++after; }), 3);
+    std::vector<std::uint64_t> stepsBefore; // steps already run when each one is about to run
+    EXPECT_EQ(
+        FrameLoop::run(
+            3, [&] { ++after; }, [&] { stepsBefore.push_back(director().frameCount() - before); }),
+        3);
     EXPECT_EQ(director().frameCount() - before, 3u);
     EXPECT_EQ(after, 3);
+    EXPECT_EQ(stepsBefore, (std::vector<std::uint64_t>{0, 1, 2}));
     EXPECT_EQ(renderer.frames, 1);
 
     EXPECT_EQ(FrameLoop::run(4,

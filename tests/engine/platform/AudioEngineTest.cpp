@@ -83,6 +83,32 @@ TEST_F(AudioEngineTest, RecordsEveryCallInOrderAndTellsTheListener) {
     EXPECT_EQ(heard, expected);
 }
 
+// A recorder in front of the real backend: what sounds is exactly what is recorded.
+TEST_F(AudioEngineTest, ARecorderInFrontPassesEveryCallOn) {
+    auto inner = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* played = inner.get();
+    auto front = std::make_unique<RecordingAudioBackend>(std::move(inner));
+    RecordingAudioBackend* recorded = front.get();
+    audio().setBackend(std::move(front));
+    audio().playBackgroundMusic("sound/bg.mp3", false);
+    audio().playEffect("sound/jump.mp3", 0.5f);
+    audio().setBackgroundMusicVolume(0.25f);
+    audio().pauseBackgroundMusic();
+    audio().resumeBackgroundMusic();
+    audio().stopAllEffects();
+    audio().stopBackgroundMusic();
+    const auto text = [](const RecordingAudioBackend& backend) {
+        std::vector<std::string> out;
+        for (const AudioCall& c : backend.calls()) {
+            out.push_back(std::string(engine::audioCallKindName(c.kind)) + " " + c.file + " " +
+                          c.path + " " + std::to_string(c.loop) + " " + std::to_string(c.volume));
+        }
+        return out;
+    };
+    EXPECT_EQ(text(*played), text(*recorded));
+    EXPECT_EQ(played->calls().size(), 7u);
+}
+
 TEST_F(AudioEngineTest, MusicChannelStateFollowsTheCalls) {
     struct Step {
         std::function<void()> call;

@@ -32,6 +32,17 @@ TEST(OptionsTest, GoodCommandLines) {
     EXPECT_FALSE(o.frames);
     EXPECT_FALSE(o.windowSize);
 
+    // The level, map, script and trace mean the same in a window; a recording is a window's.
+    o = Options::parse({"--level", "3", "--map", "m.tmx", "--input", "in.txt", "--trace", "t.jsonl",
+                        "--record", "rec.txt"},
+                       error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.mapFile, "m.tmx");
+    EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_EQ(o.recordFile, "rec.txt");
+
     // --help wins over everything else on the line, even what would be refused.
     o = Options::parse({"--screenshot", "x.png", "--help"}, error);
     EXPECT_EQ(error, "");
@@ -51,6 +62,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
         {{"--realtime"}, "--realtime needs --headless"},
         {{"--headless", "--frame-stats", "f.csv"}, "--frame-stats needs a window"},
+        {{"--headless", "--record", "r.txt"}, "--record records a window run"},
         {{"--headless", "--screenshot-every", "10"}, "go together"},
         {{"--headless", "--screenshot-dir", "d"}, "go together"},
         {{"--data-dir="}, "--data-dir wants a non-empty value"},
@@ -73,9 +85,9 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
 
 TEST(OptionsTest, HelpDocumentsEveryFlag) {
     const std::string help = Options::helpText();
-    for (const char* flag :
-         {"--help", "--headless", "--frames N", "--realtime", "--screenshot FILE",
-          "--screenshot-every K", "--screenshot-dir DIR", "--data-dir DIR", "keys.json"}) {
+    for (const char* flag : {"--help", "--headless", "--frames N", "--realtime",
+                             "--screenshot FILE", "--screenshot-every K", "--screenshot-dir DIR",
+                             "--data-dir DIR", "--record FILE", "keys.json", "F5"}) {
         EXPECT_THAT(help, HasSubstr(flag));
     }
 }

@@ -1,0 +1,189 @@
+#include "hosts/desktop/InputRecorder.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/level/GameScene.h"
+#include "hosts/desktop/InputScript.h"
+
+#include <string>
+
+namespace desktop {
+
+namespace {
+
+// The keys the level screen treats as its buttons.
+const char* buttonOfKey(engine::KeyCode code) {
+    switch (code) {
+    case engine::KeyCode::A:
+        return "Button_Left";
+    case engine::KeyCode::D:
+        return "Button_Right";
+    case engine::KeyCode::W:
+        return "Button_Jump";
+    default:
+        return nullptr;
+    }
+}
+
+bool levelRunning() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene && !scene->children().empty() &&
+           dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
+}
+
+bool shownInTree(const engine::Node* node) {
+    for (; node; node = node->parent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a touch on the centre of `widget` reaches it: no touch-taking widget drawn above it
+// covers that point.
+bool reachable(engine::Node* widget) {
+    const engine::Size size = widget->contentSize();
+    const engine::Vec2 centre =
+        widget->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    bool above = false;
+    bool covered = false;
+    engine::Director::instance().runningScene()->forEachInDrawOrder([&](engine::Node* node) {
+        if (node == widget) {
+            above = true;
+            return;
+        }
+        auto* other = dynamic_cast<engine::ui::Widget*>(node);
+        covered = covered || (above && other && other->isTouchEnabled() && other->isEnabled() &&
+                              shownInTree(other) && other->hitTest(centre));
+    });
+    return !covered;
+}
+
+} // namespace
+
+InputRecorder::InputRecorder(std::FILE* out, const std::string& header) : out_(out) {
+    std::fputs(header.c_str(), out_);
+    std::fflush(out_);
+}
+
+InputRecorder::~InputRecorder() {
+    if (observing_) {
+        engine::Director::instance().eventDispatcher()->setInputObserver(nullptr);
+    }
+    comment("frames: " + std::to_string(frame_));
+}
+
+void InputRecorder::beforeLaunch() {
+    engine::Director::instance().eventDispatcher()->setInputObserver(this);
+    observing_ = true;
+}
+
+void InputRecorder::appMoved(bool toBackground) {
+    write(toBackground ? "background" : "foreground");
+}
+
+void InputRecorder::write(const std::string& command) {
+    // Line by line, so a run that crashes still leaves what led up to it.
+    std::fprintf(out_, "%llu %s\n", static_cast<unsigned long long>(frame_), command.c_str());
+    std::fflush(out_);
+}
+
+void InputRecorder::comment(const std::string& text) {
+    std::fprintf(out_, "# %s\n", text.c_str());
+    std::fflush(out_);
+}
+
+void InputRecorder::keyDelivered(engine::KeyCode code, bool pressed) {
+    if (pressed) {
+        keyDown(code);
+    } else {
+        keyUp(code);
+    }
+}
+
+void InputRecorder::keyDown(engine::KeyCode code) {
+    keyControls_.erase(code);
+    const char* button = buttonOfKey(code);
+    if (button && levelRunning()) {
+        const std::string control = InputScript::controlOfWidget(button);
+        engine::Node* widget = InputScript::topmostShown(button);
+        if (widget && !controls_.count(control) && reachable(widget)) {
+            controls_[control] = widget;
+            keyControls_[code] = control;
+            write("press " + control);
+            return;
+        }
+    }
+    write("key " + std::to_string(static_cast<int>(code)) + " down");
+}
+
+void InputRecorder::keyUp(engine::KeyCode code) {
+    const auto as = keyControls_.find(code);
+    if (as != keyControls_.end()) {
+        const std::string control = as->second;
+        keyControls_.erase(as);
+        const auto held = controls_.find(control);
+        // Once the level has been replaced the key reaches the new screen, which the replayed
+        // touch, held on the old button, would not.
+        const bool same = held != controls_.end() && held->second->isRunning();
+        controls_.erase(control);
+        if (same) {
+            write("release " + control);
+            return;
+        }
+    }
+    write("key " + std::to_string(static_cast<int>(code)) + " up");
+}
+
+void InputRecorder::touchDelivered(engine::TouchKind kind, const engine::Touch& touch,
+                                   engine::Node* claimer) {
+    if (kind == engine::TouchKind::Began) {
+        touchBegan(touch, claimer);
+        return;
+    }
+    const auto found = touches_.find(touch.id());
+    if (kind == engine::TouchKind::Moved || found == touches_.end()) {
+        return;
+    }
+    const Held held = found->second;
+    touches_.erase(found);
+    // The widget's own rule: lifted inside its box is an end, anywhere else a cancel.
+    const auto* widget = static_cast<const engine::ui::Widget*>(held.widget.get());
+    const bool inside = kind == engine::TouchKind::Ended && widget->hitTest(touch.location());
+    if (held.control.empty()) {
+        if (inside) {
+            write("tap " + widget->name());
+        }
+        return;
+    }
+    controls_.erase(held.control);
+    write((inside ? "release " : "cancel ") + held.control);
+}
+
+void InputRecorder::touchBegan(const engine::Touch& touch, engine::Node* claimer) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(claimer);
+    const std::string name = claimer->name();
+    if (!widget || name.empty()) {
+        comment("frame " + std::to_string(frame_) +
+                ": a touch on something without a widget name, not recorded");
+        return;
+    }
+    const std::string control = InputScript::controlOfWidget(name);
+    if (control.empty()) {
+        touches_[touch.id()] = Held{"", widget};
+        return;
+    }
+    if (controls_.count(control)) {
+        comment("frame " + std::to_string(frame_) + ": " + control +
+                " is held already; this touch on it is not recorded");
+        return;
+    }
+    controls_[control] = widget;
+    touches_[touch.id()] = Held{control, widget};
+    write("press " + control);
+}
+
+} // namespace desktop
