@@ -1,0 +1,257 @@
+// The window host played as a player would, with synthetic SDL events under the dummy video
+// driver: its own program, so the game runs in it from a fresh process's state.
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/scene/Node.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FrameHook.h"
+#include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/Options.h"
+#include "tests/support/TempDir.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Pushes SDL events after the steps it is given, as the player's hands would between frames.
+class Hands : public desktop::FrameHook {
+public:
+    void at(std::uint64_t frame, std::function<void()> act) { acts_[frame].push_back(act); }
+    void afterFrame(std::uint64_t frame) override {
+        for (const auto& act : acts_[frame]) {
+            act();
+        }
+    }
+
+    static void key(SDL_Keycode code, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        SDL_PushEvent(&event);
+    }
+    // The left button on the centre of the topmost shown widget of that name, or `offset`
+    // window pixels to its right.
+    static void mouse(const std::string& widget, bool down, int offset = 0) {
+        const engine::Node* node = desktop::InputScript::topmostShown(widget);
+        ASSERT_NE(node, nullptr) << widget;
+        const engine::Size size = node->contentSize();
+        const engine::Vec2 at =
+            node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        // The window opens at the design size: one pixel per design pixel, y down.
+        const engine::Size frame = engine::Director::instance().view()->frameSize();
+        ASSERT_EQ(frame, engine::Size(960, 540));
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(at.x) + offset;
+        event.button.y = static_cast<int>(frame.height - at.y);
+        SDL_PushEvent(&event);
+    }
+    static void focus(bool gained) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&event);
+    }
+
+private:
+    std::map<std::uint64_t, std::vector<std::function<void()>>> acts_;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Trace lines without what belongs to the machine: the data folder's path and the launch's
+// configuration download, whose failure arrives when the resolver answers.
+std::vector<std::string> traceLines(const std::string& path, const std::string& dataDir) {
+    static const std::string download =
+        R"re(\{"log":"(?:response code: -?\d+|response failed|error buffer: (?:[^"\\]|\\.)*)"\})re";
+    static const std::regex events(download + "," + "|," + download + "|" + download);
+    std::vector<std::string> lines;
+    std::istringstream in(slurp(path));
+    for (std::string line; std::getline(in, line);) {
+        for (std::size_t at; !dataDir.empty() && (at = line.find(dataDir)) != std::string::npos;) {
+            line.replace(at, dataDir.size(), "$DATA/");
+        }
+        lines.push_back(std::regex_replace(line, events, ""));
+    }
+    return lines;
+}
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    // The window run in this process with the hands' events; its exit code.
+    int window(const std::vector<std::string>& args, Hands& hands) {
+        std::string error;
+        const desktop::Options options = desktop::Options::parse(args, error);
+        EXPECT_EQ(error, "");
+        return desktop::DesktopHost::run(
+            options, {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"}, {&hands});
+    }
+    // berry-run itself, headless, in another process.
+    int headless(const std::string& args) {
+        const std::string command = "'" + std::string(BERRY_RUN) + "' --headless " + args + " >'" +
+                                    dir_.path() + "/out' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
+
+    testsupport::TempDir dir_;
+};
+
+// A run played in the window with keys, mouse clicks on the level's buttons and the panel's,
+// the window losing focus and the back key, recorded; the recording played headless gives the
+// same trace, frame by frame.
+TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
+    Hands hands;
+    hands.at(10, [] { Hands::key(SDLK_d, true); });
+    hands.at(40, [] { Hands::mouse("Button_Jump", true); });
+    hands.at(45, [] { Hands::mouse("Button_Jump", false); });
+    hands.at(70, [] { Hands::key(SDLK_SPACE, true); });
+    hands.at(74, [] { Hands::key(SDLK_SPACE, false); });
+    hands.at(100, [] { Hands::key(SDLK_d, false); });
+    hands.at(110, [] { Hands::mouse("Button_Pause", true); });
+    hands.at(113, [] { Hands::mouse("Button_Pause", false); });
+    hands.at(130, [] { Hands::key(SDLK_LEFT, true); }); // under the pause panel
+    hands.at(150, [] { Hands::mouse("Button_Resume", true); });
+    hands.at(152, [] { Hands::mouse("Button_Resume", false); });
+    hands.at(170, [] { Hands::key(SDLK_LEFT, false); });
+    hands.at(180, [] { Hands::key(SDLK_RIGHT, true); });
+    hands.at(190, [] {
+        Hands::focus(false); // lets go of the held key, then sends the app to the background
+        Hands::focus(true);
+    });
+    hands.at(200, [] { Hands::key(SDLK_ESCAPE, true); });
+    hands.at(202, [] { Hands::key(SDLK_ESCAPE, false); });
+    hands.at(220, [] { Hands::key(SDLK_ESCAPE, true); });
+    hands.at(222, [] { Hands::key(SDLK_ESCAPE, false); });
+    hands.at(240, [] { Hands::mouse("Button_Right", true); });
+    hands.at(250, [] { Hands::mouse("Button_Right", false, 200); }); // lifted off the button
+    const std::string frames = "300";
+    ASSERT_EQ(window({"--level", "1", "--frames", frames, "--record", path("run.txt"), "--trace",
+                      path("window.jsonl"), "--data-dir", path("window")},
+                     hands),
+              0);
+
+    // Events pushed after a step reach the game in the next one.
+    const std::string recording = slurp(path("run.txt"));
+    for (const char* line :
+         {"\n11 press right\n", "\n41 press jump\n", "\n46 release jump\n", "\n71 press jump\n",
+          "\n75 release jump\n", "\n101 release right\n", "\n114 release pause\n",
+          "\n153 tap Button_Resume\n", "\n181 press right\n", "\n191 background\n",
+          "\n191 foreground\n", "\n191 release right\n", "\n201 key 6 down\n", "\n203 key 6 up\n",
+          "\n241 press right\n", "\n251 cancel right\n", "# frames: 300\n"}) {
+        EXPECT_THAT(recording, HasSubstr(line));
+    }
+    // The left arrow went down under the pause panel, which a replayed touch would not reach.
+    EXPECT_THAT(recording, HasSubstr("\n131 key 124 down\n"));
+    EXPECT_THAT(recording, HasSubstr("\n171 key 124 up\n"));
+
+    ASSERT_EQ(headless("--level 1 --frames " + frames + " --input '" + path("run.txt") +
+                       "' --trace '" + path("headless.jsonl") + "' --data-dir '" +
+                       path("headless") + "'"),
+              0)
+        << slurp(path("out"));
+    const std::vector<std::string> played = traceLines(path("window.jsonl"), path("window/"));
+    const std::vector<std::string> replayed = traceLines(path("headless.jsonl"), path("headless/"));
+    ASSERT_EQ(played.size(), 300u);
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t frame = 0; frame < played.size(); ++frame) {
+        ASSERT_EQ(replayed[frame], played[frame]) << "frame " << frame;
+    }
+}
+
+// A map of the end-to-end tests whose tileset image is found wherever the copy is written;
+// the hero starts in column `heroColumn`.
+std::string flatMap(int heroColumn) {
+    std::string map = slurp(BERRY_SOURCE_DIR "/tests/e2e/maps/flat.tmx");
+    const std::string image = "../../../assets/res/map/tiles.png";
+    map.replace(map.find(image), image.size(), BERRY_SOURCE_DIR "/assets/res/map/tiles.png");
+    std::string row(40, ',');
+    for (int column = 0; column < 20; ++column) {
+        row[2 * column] = column == heroColumn ? '7' : '0';
+    }
+    map.replace(map.find("0,7,0,0"), row.size(), row);
+    return map;
+}
+
+double heroX(const std::string& traceLine) {
+    std::smatch found;
+    return std::regex_search(traceLine, found, std::regex(R"("hero":\{"x":([-0-9.e]+))"))
+               ? std::stod(found[1])
+               : -1;
+}
+
+// F5 plays the edited map at once; a map saved broken is reported and the level goes on.
+TEST_F(WindowRunTest, F5ReloadsTheLevelsMapAndKeepsTheLevelWhenItCannot) {
+    const std::string map = path("try.tmx");
+    std::ofstream(map) << flatMap(1);
+    const auto f5 = [] {
+        Hands::key(SDLK_F5, true);
+        Hands::key(SDLK_F5, false);
+    };
+    Hands hands;
+    hands.at(20, [&] {
+        std::ofstream(map) << flatMap(5);
+        f5();
+    });
+    hands.at(60, [&] {
+        std::ofstream(map) << "<map version=\"1.8\" orientation=\"orth";
+        f5();
+    });
+    ASSERT_EQ(window({"--map", map, "--frames", "90", "--trace", path("trace.jsonl")}, hands), 0);
+    const std::vector<std::string> trace = traceLines(path("trace.jsonl"), "");
+    ASSERT_EQ(trace.size(), 90u);
+    // The new level screen takes over in the step after the key.
+    EXPECT_THAT(trace[21], HasSubstr("F5: level 1 restarted"));
+    EXPECT_THAT(trace[21], HasSubstr(R"({"scene":"GameScene"})"));
+    EXPECT_NEAR(heroX(trace[22]) - heroX(trace[20]), 4 * 64, 1);
+    EXPECT_THAT(trace[61], HasSubstr("F5: the map cannot be reloaded"));
+    for (std::size_t frame = 22; frame < trace.size(); ++frame) {
+        EXPECT_THAT(trace[frame], Not(HasSubstr(R"({"scene":)"))) << frame;
+        EXPECT_THAT(trace[frame], HasSubstr(R"("scene":"GameScene")")) << frame;
+    }
+    EXPECT_NEAR(heroX(trace[89]), heroX(trace[22]), 1);
+}
+
+// A map alone is played at once, and on a data folder of its own: the player's stays as it was.
+TEST_F(WindowRunTest, AMapAlonePlaysAtOnceOnAFreshDataFolder) {
+    const std::string map = path("try.tmx");
+    std::ofstream(map) << flatMap(1);
+    const std::string home = "XDG_DATA_HOME='" + path("home") + "' HOME='" + path("home") + "' ";
+    ASSERT_EQ(std::system(("mkdir -p '" + path("home") + "'").c_str()), 0);
+    const std::string command = home + "'" + std::string(BERRY_RUN) +
+                                "' --headless --frames 30 --map '" + map + "' --trace '" +
+                                path("trace.jsonl") + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> trace = traceLines(path("trace.jsonl"), "");
+    ASSERT_EQ(trace.size(), 30u);
+    EXPECT_THAT(trace[0], HasSubstr(R"("scene":"GameScene")"));
+    EXPECT_THAT(trace[0], HasSubstr(R"("level":1)"));
+    EXPECT_FALSE(std::filesystem::exists(path("home") + "/berry-run"));
+}
+
+} // namespace
