@@ -1,7 +1,8 @@
 #include "engine/actions/ActionManager.h"
 
+#include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cassert>
@@ -13,13 +14,20 @@ namespace {
 
 // Retired entries are swept from the list once they are this many and half of it.
 constexpr std::size_t kSweepAtLeast = 32;
+// Longest animation round, in steps, whose repeats a catch-up skips.
+constexpr std::uint64_t kLongestRound = 4096;
 
 } // namespace
 
 ActionManager::~ActionManager() {
-    // Index loop: a stop() may add actions.
+    // Index loops: a stop() may add actions.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        retire(*deferred_[i]);
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        retire(*entries_[i]);
+        if (entries_[i]) {
+            retire(*entries_[i]);
+        }
     }
     compact();
 }
@@ -39,8 +47,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager: an action runs on one node at a time; run a fresh one");
         return;
     }
-    entries_.push_back(std::make_unique<Entry>(Entry{action, target, paused, false}));
-    byTarget_[target].push_back(entries_.back().get());
+    auto entry = std::make_unique<Entry>(Entry{action, target, paused, false});
+    auto* repeat = dynamic_cast<RepeatForever*>(action);
+    if (repeat && repeat->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target)) {
+        entry->frames = repeat;
+    }
+    byTarget_[target].push_back(entry.get());
+    entries_.push_back(std::move(entry));
     action->startWithTarget(target);
 }
 
@@ -48,10 +61,20 @@ void ActionManager::retire(Entry& entry) {
     if (entry.removed) {
         return;
     }
+    const bool wasDeferred = entry.deferred;
+    if (wasDeferred) {
+        catchUp(entry); // it stops on the frame it would have reached
+        entry.deferred = false;
+        --liveDeferred_;
+    }
     entry.removed = true;
     auto it = byTarget_.find(entry.target.get());
     std::vector<Entry*>& live = it->second;
     live.erase(std::find(live.begin(), live.end(), &entry));
+    if (wasDeferred && std::none_of(live.begin(), live.end(),
+                                    [](const Entry* other) { return other->deferred; })) {
+        static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(false);
+    }
     if (live.empty()) {
         byTarget_.erase(it);
     }
@@ -83,14 +106,84 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::pauseTarget(Node* target) {
     for (Entry* entry : entriesOf(target)) {
+        if (entry->deferred && !entry->paused) {
+            catchUp(*entry);
+        }
         entry->paused = true;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
     for (Entry* entry : entriesOf(target)) {
+        if (entry->deferred && entry->paused) {
+            entry->owedFrom = frames_; // a paused animation owes nothing
+        }
         entry->paused = false;
     }
+}
+
+void ActionManager::catchUp(Sprite& sprite) {
+    if (catchingUp_) {
+        return; // the replay itself sets the frames
+    }
+    for (Entry* entry : entriesOf(&sprite)) {
+        if (entry->deferred && !entry->paused) {
+            catchUp(*entry);
+        }
+    }
+}
+
+void ActionManager::catchUp(Entry& entry) {
+    const std::uint64_t from = entry.owedFrom;
+    entry.owedFrom = frames_;
+    if (entry.paused || from >= frames_) {
+        return;
+    }
+    catchingUp_ = true;
+    for (const Run& run : history_) {
+        const std::uint64_t first = std::max(run.first, from);
+        const std::uint64_t end = run.first + run.count;
+        if (first < end) {
+            replay(*entry.frames, run.dt, end - first);
+        }
+    }
+    catchingUp_ = false;
+}
+
+void ActionManager::replay(RepeatForever& action, float dt, std::uint64_t n) {
+    // Up to the first clean restart of a round...
+    while (n > 0) {
+        action.step(dt);
+        --n;
+        if (action.restartedCleanly()) {
+            break;
+        }
+    }
+    // ...then one round measured: from a clean restart every round is the same, so whole
+    // rounds change nothing and are skipped.
+    std::uint64_t round = 0;
+    while (n > 0 && round < kLongestRound) {
+        action.step(dt);
+        --n;
+        ++round;
+        if (action.restartedCleanly()) {
+            n %= round;
+            break;
+        }
+    }
+    for (; n > 0; --n) {
+        action.step(dt);
+    }
+}
+
+void ActionManager::defer(std::unique_ptr<Entry>& slot) {
+    Entry& entry = *slot;
+    entry.deferred = true;
+    entry.owedFrom = frames_;
+    ++liveDeferred_;
+    static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(true);
+    deferred_.push_back(std::move(slot));
+    ++retiredInList_; // the slot left behind is swept like a retired one
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
@@ -104,17 +197,27 @@ void ActionManager::update(float dt) {
         return;
     }
     updating_ = true;
+    if (liveDeferred_ == 0) {
+        history_.clear();
+    } else if (!history_.empty() && history_.back().dt == dt) {
+        ++history_.back().count;
+    } else {
+        history_.push_back({frames_, 1, dt});
+    }
+    ++frames_;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The entry keeps the action alive; the list may grow during the step.
-        Entry& entry = *entries_[i];
-        if (entry.removed || entry.paused) {
+        if (!entries_[i] || entries_[i]->removed || entries_[i]->paused) {
             continue;
         }
+        Entry& entry = *entries_[i];
         Action* action = entry.action.get();
         action->step(dt);
         if (action->isDone()) {
             retire(entry);
+        } else if (entry.frames) {
+            defer(entries_[i]); // stepped once; from now on only when looked at
         }
     }
     updating_ = false;
@@ -133,11 +236,13 @@ void ActionManager::compact() {
         dropped.emplace_back(std::move(entry->action), std::move(entry->target));
     }
     retired_.clear();
-    if (retiredInList_ >= kSweepAtLeast && retiredInList_ * 2 >= entries_.size()) {
-        entries_.erase(
-            std::remove_if(entries_.begin(), entries_.end(),
-                           [](const std::unique_ptr<Entry>& entry) { return entry->removed; }),
-            entries_.end());
+    if (retiredInList_ >= kSweepAtLeast &&
+        retiredInList_ * 2 >= entries_.size() + deferred_.size()) {
+        const auto gone = [](const std::unique_ptr<Entry>& entry) {
+            return !entry || entry->removed;
+        };
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+        deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), gone), deferred_.end());
         retiredInList_ = 0;
     }
 }

@@ -21,20 +21,27 @@ Animate* Animate::create(Animation* animation) {
     return engine::create<Animate>(animation);
 }
 
+bool Animate::framesShareOneSize() const {
+    const auto& frames = animation_->frames();
+    return !frames.empty() &&
+           std::all_of(frames.begin(), frames.end(), [&](const RefPtr<SpriteFrame>& frame) {
+               return frame && frame->rect().size == frames.front()->rect().size;
+           });
+}
+
 void Animate::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     shown_ = -1;
-    auto* sprite = dynamic_cast<Sprite*>(target);
-    if (!sprite) {
+    sprite_ = dynamic_cast<Sprite*>(target);
+    if (!sprite_) {
         log("Animate: the target is not a sprite; nothing to animate");
     }
-    originalFrame_ = sprite ? sprite->spriteFrame() : nullptr;
+    originalFrame_ = sprite_ ? sprite_->spriteFrame() : nullptr;
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->frames();
-    if (!sprite || frames.empty()) {
+    if (!sprite_ || frames.empty()) {
         return;
     }
     const long total = static_cast<long>(frames.size()) * animation_->loops();
@@ -42,16 +49,16 @@ void Animate::update(float t) {
     index = std::clamp(index, 0L, total - 1);
     if (index != shown_) {
         shown_ = index;
-        sprite->setSpriteFrame(frames[static_cast<std::size_t>(index) % frames.size()].get());
+        sprite_->setSpriteFrame(frames[static_cast<std::size_t>(index) % frames.size()].get());
     }
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
-    if (sprite && animation_->restoreOriginalFrame() && originalFrame_) {
-        sprite->setSpriteFrame(originalFrame_.get());
+    if (sprite_ && animation_->restoreOriginalFrame() && originalFrame_) {
+        sprite_->setSpriteFrame(originalFrame_.get());
     }
     originalFrame_.reset();
+    sprite_ = nullptr;
     FiniteTimeAction::stop();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/actions/RepeatForever.h"
 
+#include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -17,7 +18,13 @@ void RepeatForever::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
+bool RepeatForever::onlyAnimatesFrames() const {
+    const auto* animate = dynamic_cast<const Animate*>(inner_.get());
+    return animate && animate->framesShareOneSize();
+}
+
 void RepeatForever::step(float dt) {
+    restartedCleanly_ = false;
     inner_->step(dt);
     while (target_ && inner_->isDone()) {
         const double over = inner_->elapsed() - inner_->duration();
@@ -29,7 +36,8 @@ void RepeatForever::step(float dt) {
         }
         // Step the new round even by nothing, so it shows its start this frame; what is
         // over by less than the slack is rounding noise.
-        inner_->step(over > kTimeTolerance ? static_cast<float>(over) : 0.0f);
+        restartedCleanly_ = over <= kTimeTolerance;
+        inner_->step(restartedCleanly_ ? 0.0f : static_cast<float>(over));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -44,10 +46,16 @@ bool Sprite::init() {
     return Node::init();
 }
 
+void Sprite::catchUpDeferredFrame() const {
+    // Catching up changes what the frame is, not what the sprite is.
+    Director::instance().actionManager()->catchUp(*const_cast<Sprite*>(this));
+}
+
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         return;
     }
+    catchUpFrame(); // the missed steps come first, as they would have
     frame_ = frame;
     setTextureRect(frame->rect());
 }
@@ -62,6 +70,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    catchUpFrame();
     textureRect_ = rect;
     setContentSize(Size(rect.size.width, std::abs(rect.size.height)));
 }

@@ -136,3 +136,56 @@ TEST_F(Animating, MissingPiecesAreLoggedNotFatal) {
     EXPECT_EQ(framesUntilIdle(*plain), 12);
     EXPECT_EQ(logs_.size(), 3u);
 }
+
+TEST_F(Animating, AnEndlessAnimationLookedAtNowAndThenShowsWhatOneWatchedEveryFrameShows) {
+    // Looked at every frame, it steps every frame; looked at rarely, it catches up at once,
+    // skipping whole rounds when its rounds restart with no time carried over. Rounds of
+    // whole frames and of a fraction of one, a frame of no time, an odd frame that leaves
+    // time carried over from then on, a pause, and a stop at the end.
+    struct Case {
+        int count;
+        float delay;
+        bool oddFrame;
+    };
+    for (const Case c : {Case{4, 0.15f, false}, Case{9, 0.1f, false}, Case{5, 0.07f, false},
+                         Case{4, 0.15f, true}}) {
+        auto watched = sprite();
+        auto glanced = sprite();
+        watched->runAction(RepeatForever::create(Animate::create(strip(c.count, c.delay))));
+        glanced->runAction(RepeatForever::create(Animate::create(strip(c.count, c.delay))));
+        const auto step = [&](float dt) {
+            actions().update(dt);
+            (void)watched->spriteFrame();
+        };
+        const std::string what = std::to_string(c.count) + " x " + std::to_string(c.delay) +
+                                 (c.oddFrame ? " with an odd frame" : "");
+        for (int i = 1; i <= 400; ++i) {
+            step(i == 50 ? 0.0f : i == 120 && c.oddFrame ? 0.013f : kDt);
+            if (i == 200) {
+                watched->pause();
+                glanced->pause();
+            }
+            if (i == 260) {
+                watched->resume();
+                glanced->resume();
+            }
+            if (i % 97 == 0 || i == 250 || i == 399) {
+                EXPECT_EQ(shownIndex(*glanced), shownIndex(*watched)) << what << " at " << i;
+            }
+        }
+        // Long looks away, so that many rounds are skipped at once.
+        for (int away : {333, 1001, 1999, 2990}) {
+            for (int i = 0; i < away; ++i) {
+                step(kDt);
+            }
+            EXPECT_EQ(shownIndex(*glanced), shownIndex(*watched)) << what << " after " << away;
+        }
+        for (int i = 0; i < 45; ++i) {
+            step(kDt);
+        }
+        watched->stopAllActions();
+        glanced->stopAllActions();
+        EXPECT_EQ(shownIndex(*glanced), shownIndex(*watched)) << what;
+        EXPECT_EQ(glanced->numberOfRunningActions(), 0u);
+    }
+}
