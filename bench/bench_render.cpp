@@ -255,7 +255,18 @@ private:
             draw.blend = op.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             return draw;
         }
-        SDL_Surface* pixels = op.texture->pixels();
+        // The engine's texels, as RGBA32, with which the raw loop starts out.
+        SDL_Surface* pixels = nullptr;
+        op.texture->withPixels([&](SDL_Surface* texels) {
+            pixels = SDL_ConvertSurfaceFormat(texels, SDL_PIXELFORMAT_RGBA32, 0);
+        });
+        if (!pixels) {
+            return draw;
+        }
+        struct Free {
+            SDL_Surface* s;
+            ~Free() { SDL_FreeSurface(s); }
+        } freed{pixels};
         const bool tinted =
             op.tint.r != 255 || op.tint.g != 255 || op.tint.b != 255 || op.tint.a != 255;
         const bool plain = !tinted && !op.flipX && !op.flipY && op.source.w == op.dest.w &&

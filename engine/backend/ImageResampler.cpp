@@ -53,7 +53,7 @@ SDL_Surface* ImageResampler::resample(SDL_Surface* source, const SDL_Rect& sourc
     if (dstW <= 0 || dstH <= 0 || !SDL_IntersectRect(&sourceRect, &whole, &rect)) {
         return nullptr;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dstW, dstH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dstW, dstH, 32, source->format->format);
     if (!out) {
         return nullptr;
     }

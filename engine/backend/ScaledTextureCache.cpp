@@ -30,16 +30,22 @@ Uint32 packTint(const SDL_Color& tint) {
 
 // The same sums as SDL's modulating blitter, so a tinted copy drawn plainly shows what a
 // plain copy drawn with modulation would.
-void applyTint(SDL_Surface* rgba, Uint32 tint) {
+void applyTint(SDL_Surface* pixels, Uint32 tint) {
     if (tint == 0xffffffffu) {
         return;
     }
-    const unsigned factor[4] = {tint >> 24, tint >> 16 & 0xff, tint >> 8 & 0xff, tint & 0xff};
-    auto* pixels = static_cast<Uint8*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        Uint8* p = pixels + y * rgba->pitch;
-        for (int i = 0; i < rgba->w * 4; ++i) {
-            p[i] = static_cast<Uint8>(p[i] * factor[i % 4] / 255);
+    const SDL_PixelFormat& f = *pixels->format;
+    const Uint32 shifts[4] = {f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+    const Uint32 factors[4] = {tint >> 24, tint >> 16 & 0xff, tint >> 8 & 0xff, tint & 0xff};
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w; ++x) {
+            Uint32 out = 0;
+            for (int c = 0; c < 4; ++c) {
+                out |= (row[x] >> shifts[c] & 0xff) * factors[c] / 255 << shifts[c];
+            }
+            row[x] = out;
         }
     }
 }
@@ -84,8 +90,10 @@ SDL_Texture* ScaledTextureCache::getRepeated(SdlTexture& texture, const SDL_Rect
 
 SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     const SDL_Rect source{key.x, key.y, key.w, key.h};
-    SDL_Surface* copy = ImageResampler::resample(texture.pixels(), source, key.dstW, key.dstH,
-                                                 key.flipX, key.flipY);
+    SDL_Surface* copy = nullptr;
+    texture.withPixels([&](SDL_Surface* pixels) {
+        copy = ImageResampler::resample(pixels, source, key.dstW, key.dstH, key.flipX, key.flipY);
+    });
     if (!copy) {
         return nullptr;
     }
@@ -103,18 +111,31 @@ SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     return made;
 }
 
-SDL_Texture* ScaledTextureCache::upload(SDL_Renderer* renderer, SDL_Surface* pixels,
-                                        Uint32 format) {
-    if (format == SDL_PIXELFORMAT_UNKNOWN || pixels->format->format == format) {
-        return SDL_CreateTextureFromSurface(renderer, pixels);
+SDL_Texture* ScaledTextureCache::upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format,
+                                        bool readable) {
+    SDL_Surface* converted = pixels;
+    if (format != SDL_PIXELFORMAT_UNKNOWN && pixels->format->format != format) {
+        // SDL's software blitter has fast paths only between some formats: copy in the
+        // target's.
+        converted = SDL_ConvertSurfaceFormat(pixels, format, 0);
+        if (!converted) {
+            return nullptr;
+        }
     }
-    // SDL's software blitter has fast paths only between some formats: copy in the target's.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pixels, format, 0);
-    if (!converted) {
-        return nullptr;
+    SDL_Texture* made = nullptr;
+    if (!readable) {
+        made = SDL_CreateTextureFromSurface(renderer, converted);
+    } else if ((made =
+                    SDL_CreateTexture(renderer, converted->format->format,
+                                      SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h))) {
+        if (SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
     }
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, converted);
-    SDL_FreeSurface(converted);
+    if (converted != pixels) {
+        SDL_FreeSurface(converted);
+    }
     return made;
 }
 

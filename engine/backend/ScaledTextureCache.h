@@ -42,10 +42,12 @@ public:
     SDL_Texture* getRepeated(SdlTexture& texture, const SDL_Rect& source, const Look& look);
     // A texture of the renderer showing the pixels; nullptr when it cannot be made.
     SDL_Texture* upload(SDL_Surface* pixels) const {
-        return upload(renderer_, pixels, uploadFormat_);
+        return upload(renderer_, pixels, uploadFormat_, false);
     }
-    // The same on any renderer, in `format` (SDL_PIXELFORMAT_UNKNOWN: as SDL picks).
-    static SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format);
+    // The same on any renderer, in `format` (SDL_PIXELFORMAT_UNKNOWN: as SDL picks);
+    // readable: a streaming texture, whose pixels can be read back.
+    static SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format,
+                               bool readable);
 
     // Ends a frame: ages the copies and drops the ones left unused.
     void endFrame();

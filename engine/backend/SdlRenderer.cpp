@@ -31,7 +31,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
       scaled_(renderer, target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_RendererInfo info;
-    foldsTint_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
 }
 
@@ -49,10 +49,12 @@ SdlRenderer::~SdlRenderer() {
 
 bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
+    const Uint32 format = target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     for (SdlTexture* texture : textures_) {
-        SDL_Texture* copy = ScaledTextureCache::upload(renderer, texture->pixels(),
-                                                       target ? target->format->format
-                                                              : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+        SDL_Texture* copy = nullptr;
+        texture->withPixels([&](SDL_Surface* pixels) {
+            copy = ScaledTextureCache::upload(renderer, pixels, format, software_);
+        });
         if (!copy) {
             log("Renderer: cannot make the textures again at the new size: %s", SDL_GetError());
             for (const auto& [unused, done] : made) {
@@ -125,13 +127,22 @@ Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,
 }
 
 Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
-    SDL_Texture* texture = scaled_.upload(rgba);
+    // In software the texture is plain memory to read back: the image is held once.
+    SDL_Texture* texture = ScaledTextureCache::upload(
+        renderer_, rgba, target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN},
+        software_);
     if (!texture) {
         log("Renderer: cannot make a texture of \"%s\": %s", what.c_str(), SDL_GetError());
         SDL_FreeSurface(rgba);
         return nullptr;
     }
-    SdlTexture* made = engine::create<SdlTexture>(this, rgba, texture);
+    const int width = rgba->w;
+    const int height = rgba->h;
+    if (software_) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    }
+    SdlTexture* made = engine::create<SdlTexture>(this, rgba, texture, width, height);
     if (made) {
         textures_.insert(made);
     }
@@ -203,7 +214,7 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     ScaledTextureCache::Look look{dest.w, dest.h, quad.flipX, quad.flipY};
     SDL_Texture* drawn = nullptr;
     bool foldTint = false;
-    if (tinted && foldsTint_) {
+    if (tinted && software_) {
         look.tint = {quad.color.r, quad.color.g, quad.color.b, quad.opacity};
         drawn = scaled_.getRepeated(*texture, source, look);
         foldTint = drawn != nullptr;

@@ -80,7 +80,8 @@ private:
     std::size_t lastDrawCount_ = 0;
     std::uint64_t framesDrawn_ = 0;
     bool reportedForeignTexture_ = false;
-    bool foldsTint_ = false; // software renderers draw tinted quads from tinted copies
+    // A software renderer: tinted quads come from tinted copies, textures are read back.
+    bool software_ = false;
 };
 
 } // namespace engine

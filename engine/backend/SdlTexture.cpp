@@ -4,8 +4,9 @@
 
 namespace engine {
 
-SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture)
-    : Texture(pixels->w, pixels->h), owner_(owner), pixels_(pixels), texture_(texture) {}
+SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture, int width,
+                       int height)
+    : Texture(width, height), owner_(owner), pixels_(pixels), texture_(texture) {}
 
 SdlTexture::~SdlTexture() {
     if (owner_) {
@@ -14,7 +15,9 @@ SdlTexture::~SdlTexture() {
     if (texture_) {
         SDL_DestroyTexture(texture_);
     }
-    SDL_FreeSurface(pixels_);
+    if (pixels_) {
+        SDL_FreeSurface(pixels_);
+    }
 }
 
 void SdlTexture::detach() {
@@ -42,17 +45,24 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
 }
 
 bool SdlTexture::scanOpaque(const SDL_Rect& rect) const {
-    const SDL_Rect whole{0, 0, pixels_->w, pixels_->h};
+    bool opaque = true;
+    withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
+    return opaque;
+}
+
+bool SdlTexture::scanOpaque(SDL_Surface* pixels, const SDL_Rect& rect) {
+    const SDL_Rect whole{0, 0, pixels->w, pixels->h};
     SDL_Rect area;
     if (!SDL_IntersectRect(&rect, &whole, &area)) {
         return true;
     }
-    // RGBA32 keeps the bytes in R, G, B, A order whatever the machine's endianness.
-    const auto* base = static_cast<const Uint8*>(pixels_->pixels);
+    const Uint32 alpha = pixels->format->Amask;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        const Uint8* row = base + y * pixels_->pitch + area.x * 4;
+        const auto* row = reinterpret_cast<const Uint32*>(
+                              static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch) +
+                          area.x;
         for (int x = 0; x < area.w; ++x) {
-            if (row[x * 4 + 3] != 255) {
+            if ((row[x] & alpha) != alpha) {
                 return false;
             }
         }

@@ -11,17 +11,34 @@ namespace engine {
 
 class SdlRenderer;
 
-// An image held twice: as its renderer's texture for drawing, and as RGBA32 pixels
-// from which scaled and mirrored copies are made.
+// An image as its renderer's texture, from whose pixels scaled and mirrored copies are
+// made. A software renderer's texture is plain memory that can be read back, so the image is
+// held once; a GPU's cannot, so an RGBA32 copy is kept beside it.
 class SdlTexture : public Texture {
 public:
-    // Takes ownership of both.
-    SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture);
+    // Takes ownership of both; pixels is nullptr when the texture can be read back
+    // (created with SDL_TEXTUREACCESS_STREAMING).
+    SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture, int width,
+               int height);
     ~SdlTexture() override;
 
     SdlRenderer* owner() const { return owner_; }
     SDL_Texture* sdlTexture() const { return texture_; }
-    SDL_Surface* pixels() const { return pixels_; }
+    // Calls use(surface) with the image's pixels (4 bytes a texel, alpha in the format's
+    // Amask); false, without calling, when they cannot be read.
+    template <typename Use> bool withPixels(Use use) const {
+        if (pixels_) {
+            use(pixels_);
+            return true;
+        }
+        SDL_Surface* view = nullptr;
+        if (!texture_ || SDL_LockTextureToSurface(texture_, nullptr, &view) != 0) {
+            return false;
+        }
+        use(view);
+        SDL_UnlockTexture(texture_);
+        return true;
+    }
 
     // True when every texel inside rect (clipped to the image) has full alpha; worked out
     // once per rectangle.
@@ -35,6 +52,7 @@ public:
 
 private:
     bool scanOpaque(const SDL_Rect& rect) const;
+    static bool scanOpaque(SDL_Surface* pixels, const SDL_Rect& rect);
 
     SdlRenderer* owner_;
     SDL_Surface* pixels_;
