@@ -25,6 +25,7 @@ int store(const std::uint8_t* data, std::size_t size);
 int keymap(const std::uint8_t* data, std::size_t size);
 int inputScript(const std::uint8_t* data, std::size_t size);
 int commandLine(const std::uint8_t* data, std::size_t size);
+int level(const std::uint8_t* data, std::size_t size);
 
 inline constexpr Target kTargets[] = {
     {"tmx", tmx},
@@ -35,6 +36,7 @@ inline constexpr Target kTargets[] = {
     {"keymap", keymap},
     {"input_script", inputScript},
     {"command_line", commandLine},
+    {"level", level},
 };
 
 // The input as text, bytes unchanged.

@@ -5,8 +5,11 @@ Run from anywhere after an asset or fixture changes; files named regression-* ar
 that once failed and are never rewritten. A tmx seed is the map, then NUL and the .tsx it
 names (the target reads every .tsx name as that text).
 """
+import base64
 import pathlib
 import re
+import struct
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests/fuzz/corpus"
@@ -30,6 +33,26 @@ def tmx_seeds():
         write("tmx", f"{path.parent.name}-{path.stem}", data)
 
 
+def as_csv(data):
+    """The map with its zlib layers written out as csv, which mutations keep readable."""
+    def layer(match):
+        raw = zlib.decompress(base64.b64decode(match.group(1)))
+        gids = struct.unpack(f"<{len(raw) // 4}I", raw)
+        return b'<data encoding="csv">' + ",".join(map(str, gids)).encode() + b"</data>"
+    return re.sub(rb'<data encoding="base64" compression="zlib">\s*([^<]*?)\s*</data>', layer, data)
+
+
+def level_seeds():
+    # The level target reads its tileset as the game's tiles.tsx, beside the map.
+    for path in sorted((ROOT / "assets/res/map").glob("*.tmx")):
+        write("level", path.stem, path.read_bytes())
+        if path.stem in ("level1", "level10"):
+            write("level", path.stem + "-csv", as_csv(path.read_bytes()))
+    for path in [ROOT / "tests/e2e/maps/flat.tmx", *sorted((ROOT / "tests/tools/fixtures").glob("*.tmx"))]:
+        data = re.sub(rb'source="[^"]*/(tiles\.(tsx|png))"', rb'source="\1"', path.read_bytes())
+        write("level", path.stem, data)
+
+
 def copy_seeds(target, paths):
     for path in paths:
         write(target, path.name, path.read_bytes())
@@ -37,6 +60,7 @@ def copy_seeds(target, paths):
 
 def main():
     tmx_seeds()
+    level_seeds()
     copy_seeds("layout", sorted((ROOT / "assets/res").glob("*.csb")))
     replays = ["level1-finish.txt", "level4-stars.txt", "level10-stars.txt"]
     copy_seeds("input_script", [ROOT / "replays" / name for name in replays])
