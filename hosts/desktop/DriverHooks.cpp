@@ -27,8 +27,8 @@ bool readableMap(const std::string& given, std::string& mapFile, std::string& er
     return true;
 }
 
-// How to play the recording again, for its first lines.
-std::string recordingHeader(const Options& options, const std::string& mapFile) {
+// The command line that plays a recording again, up to its --input.
+std::string replayCommand(const Options& options, const std::string& mapFile) {
     std::string replay = "berry-run --headless";
     if (options.level != 0) {
         replay += " --level " + std::to_string(options.level);
@@ -36,9 +36,7 @@ std::string recordingHeader(const Options& options, const std::string& mapFile) 
     if (!mapFile.empty()) {
         replay += " --map '" + mapFile + "'";
     }
-    return "# Berry Run input recording. Played again by:\n#   " + replay +
-           " --input THIS_FILE --frames N\n# with N from the last line, and --data-dir a copy "
-           "of the data folder as it was when the recording started.\n";
+    return replay;
 }
 
 } // namespace
@@ -86,7 +84,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
             error = "--record: " + error;
             return false;
         }
-        record_ = std::make_unique<InputRecorder>(recordFile_, recordingHeader(options, mapFile));
+        record_ = std::make_unique<InputRecorder>(recordFile_, replayCommand(options, mapFile));
     }
     return true;
 }

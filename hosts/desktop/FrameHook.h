@@ -17,6 +17,11 @@ public:
     virtual void afterFrame(std::uint64_t frame) { (void)frame; }
     // The host has just sent the app to the background (or brought it back), between frames.
     virtual void appMoved(bool toBackground) { (void)toBackground; }
+    // The window's output has this size in pixels: once as it opens, then after each resize.
+    virtual void frameResized(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 };
 
 } // namespace desktop

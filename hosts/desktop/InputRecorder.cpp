@@ -4,10 +4,12 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/app/GameApplication.h"
 #include "game/level/GameScene.h"
 #include "hosts/desktop/InputScript.h"
 
 #include <string>
+#include <utility>
 
 namespace desktop {
 
@@ -64,10 +66,8 @@ bool reachable(engine::Node* widget) {
 
 } // namespace
 
-InputRecorder::InputRecorder(std::FILE* out, const std::string& header) : out_(out) {
-    std::fputs(header.c_str(), out_);
-    std::fflush(out_);
-}
+InputRecorder::InputRecorder(std::FILE* out, std::string replay)
+    : out_(out), replay_(std::move(replay)) {}
 
 InputRecorder::~InputRecorder() {
     if (observing_) {
@@ -77,8 +77,25 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::beforeLaunch() {
+    // A window that opened at another size than the design's: the replay's frame starts so.
+    const engine::Size design = GameApplication::kDesignSize;
+    if (width_ != static_cast<int>(design.width) || height_ != static_cast<int>(design.height)) {
+        replay_ += " --window-size " + std::to_string(width_) + "x" + std::to_string(height_);
+    }
+    comment("Berry Run input recording. Played again by:");
+    comment("  " + replay_ + " --input THIS_FILE --frames N");
+    comment("with N from the last line, and --data-dir a copy of the data folder as it was when");
+    comment("the recording started.");
     engine::Director::instance().eventDispatcher()->setInputObserver(this);
     observing_ = true;
+}
+
+void InputRecorder::frameResized(int width, int height) {
+    if (observing_ && (width != width_ || height != height_)) {
+        write("resize " + std::to_string(width) + " " + std::to_string(height));
+    }
+    width_ = width;
+    height_ = height;
 }
 
 void InputRecorder::appMoved(bool toBackground) {

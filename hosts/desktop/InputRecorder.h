@@ -17,12 +17,14 @@ namespace desktop {
 // The level's four controls become press/release/cancel of left, right, jump and pause, from
 // their buttons or from the keys that work them (A, D, W), so long as the button would take
 // the replayed touch (not covered by a panel, not already held); every other key is a raw
-// key code, a touch lifted on a named widget a tap, and the app's moves background and
-// foreground. What a script cannot say is written as a comment.
+// key code, a touch lifted on a named widget a tap, the app's moves background and foreground,
+// and the window's resizes resize (its first size goes to the replay's --window-size). What a
+// script cannot say is written as a comment.
 class InputRecorder : public FrameHook, public engine::InputObserver {
 public:
-    // Writes `header` (comment lines) first; `out` stays the caller's.
-    InputRecorder(std::FILE* out, const std::string& header);
+    // `replay`: the command line that plays the recording again, up to its --input; it goes
+    // into the first lines (comments) at the launch. `out` stays the caller's.
+    InputRecorder(std::FILE* out, std::string replay);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -31,6 +33,7 @@ public:
     void beforeFrame(std::uint64_t frame) override { frame_ = frame; }
     void afterFrame(std::uint64_t frame) override { frame_ = frame + 1; }
     void appMoved(bool toBackground) override;
+    void frameResized(int width, int height) override;
 
     void keyDelivered(engine::KeyCode code, bool pressed) override;
     void touchDelivered(engine::TouchKind kind, const engine::Touch& touch,
@@ -50,8 +53,11 @@ private:
     void touchBegan(const engine::Touch& touch, engine::Node* claimer);
 
     std::FILE* out_;
+    std::string replay_;
     std::uint64_t frame_ = 0;
     bool observing_ = false;
+    int width_ = 0; // the frame's size as the script has it
+    int height_ = 0;
     // Control -> the button its replayed touch holds.
     std::map<std::string, engine::RefPtr<engine::Node>> controls_;
     // Keys written as a control's press, with that control.

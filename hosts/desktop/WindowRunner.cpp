@@ -238,6 +238,9 @@ void WindowRunner::resized() {
                           static_cast<int>(output.height));
     engine::Director::instance().resizeFrame(output);
     redraw_ = true;
+    for (FrameHook* hook : hooks_) {
+        hook->frameResized(static_cast<int>(output.width), static_cast<int>(output.height));
+    }
 }
 
 void WindowRunner::toggleFullScreen() {

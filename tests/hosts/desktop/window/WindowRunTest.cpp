@@ -150,6 +150,7 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
     hands.at(222, [] { Hands::key(SDLK_ESCAPE, false); });
     hands.at(240, [] { Hands::mouse("Button_Right", true); });
     hands.at(250, [] { Hands::mouse("Button_Right", false, 200); }); // lifted off the button
+    hands.at(260, [] { SDL_SetWindowSize(SDL_GetWindowFromID(1), 1024, 768); });
     const std::string frames = "300";
     ASSERT_EQ(window({"--level", "1", "--frames", frames, "--record", path("run.txt"), "--trace",
                       path("window.jsonl"), "--data-dir", path("window")},
@@ -163,7 +164,8 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
           "\n75 release jump\n", "\n101 release right\n", "\n114 release pause\n",
           "\n153 tap Button_Resume\n", "\n181 press right\n", "\n191 background\n",
           "\n191 foreground\n", "\n191 release right\n", "\n201 key 6 down\n", "\n203 key 6 up\n",
-          "\n241 press right\n", "\n251 cancel right\n", "# frames: 300\n"}) {
+          "\n241 press right\n", "\n251 cancel right\n", "\n261 resize 1024 768\n",
+          "# frames: 300\n"}) {
         EXPECT_THAT(recording, HasSubstr(line));
     }
     // The left arrow went down under the pause panel, which a replayed touch would not reach.
