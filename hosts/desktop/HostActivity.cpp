@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace desktop {
@@ -26,6 +27,7 @@ constexpr float kNoticeHeight = 44;
 // The ad notice fits in the 16-pixel margin the screens leave above their corner buttons.
 constexpr float kAdNoticeHeight = 15;
 constexpr float kAdNoticeWidth = 150;
+constexpr float kTextMargin = 8;
 
 } // namespace
 
@@ -135,10 +137,13 @@ void HostActivity::drawText(engine::Renderer& renderer, const std::string& text,
     }
     const auto w = static_cast<float>(texture->width());
     const auto h = static_cast<float>(texture->height());
+    // A long text (a map's error) is made smaller until it fits across its box.
+    const float scale = std::min(1.0f, (box.size.width - 2 * kTextMargin) / w);
     engine::DrawQuad quad;
     quad.texture = texture;
     quad.source = engine::Rect(0, 0, w, h);
-    quad.destination = engine::Rect(box.midX() - w / 2, box.midY() - h / 2, w, h);
+    quad.destination =
+        engine::Rect(box.midX() - w * scale / 2, box.midY() - h * scale / 2, w * scale, h * scale);
     quad.color = color;
     renderer.draw(quad);
 }

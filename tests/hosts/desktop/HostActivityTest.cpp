@@ -1,6 +1,7 @@
 // The host-activity stand-in, reached the way the game reaches it: through the JNI support.
 #include "hosts/desktop/HostActivity.h"
 #include "engine/backend/SoftwareRenderer.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/RoutingJniBackend.h"
 
@@ -120,6 +121,38 @@ TEST_F(HostActivityTest, OverlayDrawsOverTheFrame) {
         steps(HostActivity::kAdSteps);
         EXPECT_EQ(drawn(), "x...") << code;
     }
+}
+
+// A message longer than the window is wide (a map's error) is made smaller to fit, so both its
+// ends can be read.
+TEST_F(HostActivityTest, ALongMessageFitsAcrossTheWindow) {
+    engine::FileUtils::instance().setAssetRoots(
+        {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"});
+    auto renderer = engine::SoftwareRenderer::create(960, 540);
+    ASSERT_TRUE(renderer);
+    renderer->setViewMapping(1, 0, 0);
+    std::string text = "the map cannot be reloaded:";
+    while (text.size() < 300) {
+        text += " a very long reason";
+    }
+    host.showMessage(text);
+    renderer->beginFrame({0, 0, 0, 255});
+    host.draw(*renderer, engine::Rect(0, 0, 960, 540));
+    renderer->endFrame();
+    const SDL_Surface* out = renderer->surface();
+    int textAtEdges = 0;
+    int textInside = 0;
+    for (int y = 0; y < 44; ++y) {
+        const auto* row = static_cast<const Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < 960; ++x) {
+            // The strip is dark blue; text is light in every channel.
+            const bool white = row[x * 4] > 120 && row[x * 4 + 1] > 120 && row[x * 4 + 2] > 120;
+            (x < 4 || x >= 956 ? textAtEdges : textInside) += white;
+        }
+    }
+    EXPECT_GT(textInside, 100);
+    EXPECT_EQ(textAtEdges, 0);
+    engine::FileUtils::instance().setAssetRoots({});
 }
 
 } // namespace
