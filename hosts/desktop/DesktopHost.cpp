@@ -92,7 +92,8 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
     }
     HeadlessRunner runner(options, session);
     addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
-    return runner.run();
+    const int code = runner.run();
+    return hooks.levelFailed() ? 2 : code;
 }
 
 int runWindow(const Options& options, const std::vector<std::string>& assetRoots,

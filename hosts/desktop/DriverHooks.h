@@ -35,6 +35,8 @@ public:
     // In the order a run calls them: the level is in place before the frame's input, the
     // trace sees the frame last.
     std::vector<FrameHook*> hooks() const;
+    // --level was given and its screen could not be shown.
+    bool levelFailed() const { return level_ && level_->failed(); }
 
 private:
     std::unique_ptr<LevelStart> level_;

@@ -7,6 +7,8 @@
 #include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
 
+#include <cstdio>
+
 namespace desktop {
 
 LevelStart::~LevelStart() {
@@ -42,15 +44,22 @@ void LevelStart::start() {
     director.replaceScene(GameScene::createScene());
     // A step of no time swaps the level in, so frame 0 is already the level's.
     director.mainLoop(0);
+    if (!showsLevel()) {
+        failed_ = true;
+        std::fprintf(stderr, "berry-run: level %d cannot be played%s%s (see the log)\n", level_,
+                     mapFile_.empty() ? "" : " on ", mapFile_.c_str());
+    }
+}
+
+bool LevelStart::showsLevel() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene && !scene->children().empty() &&
+           dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
 }
 
 void LevelStart::afterFrame(std::uint64_t /*frame*/) {
-    engine::Director& director = engine::Director::instance();
-    engine::Scene* scene = director.runningScene();
-    const bool level = scene && !scene->children().empty() &&
-                       dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
-    if (level_ != 0 && stopWhenLeft_ && !level) {
-        director.end();
+    if (level_ != 0 && stopWhenLeft_ && !showsLevel()) {
+        engine::Director::instance().end();
     }
 }
 

@@ -23,12 +23,17 @@ public:
     // Starts the level before frame 0 where no launch was announced.
     void beforeFrame(std::uint64_t frame) override;
     void afterFrame(std::uint64_t frame) override;
+    // The level screen could not be shown (the game went back to the menu, after a log
+    // line); a headless run then exits with code 2.
+    bool failed() const { return failed_; }
 
 private:
     void start();
+    static bool showsLevel();
 
     int level_;
     bool started_ = false;
+    bool failed_ = false;
     std::string mapFile_;
     bool stopWhenLeft_;
 };

@@ -158,6 +158,17 @@ TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
                         ": map tile size nan x 64 is not usable"),
               std::string::npos)
         << slurp(path("err"));
+    // A map that parses but cannot be played: the game goes back to the menu, the run fails.
+    std::ifstream flat(kFlatMap);
+    std::string xml((std::istreambuf_iterator<char>(flat)), {});
+    xml.replace(xml.find("name=\"water\""), 12, "name=\"lake\"");
+    const std::string image = "../../../assets/res/map/tiles.png";
+    xml.replace(xml.find(image), image.size(), BERRY_SOURCE_DIR "/assets/res/map/tiles.png");
+    std::ofstream(path("lake.tmx")) << xml;
+    EXPECT_EQ(play("--level 2 --map " + path("lake.tmx")), 2);
+    EXPECT_NE(slurp(path("err")).find("berry-run: level 2 cannot be played on " + path("lake.tmx")),
+              std::string::npos)
+        << slurp(path("err"));
     EXPECT_EQ(play("--level 11"), 2);
 }
 
