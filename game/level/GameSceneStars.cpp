@@ -96,6 +96,7 @@ void GameScene::completeStar(int n) {
         engine::CallFunc::create([this, n] {
             m_pStarSprites[n - 1]->removeFromParent();
             m_pStarSprites[n + 2]->removeFromParent();
+            m_pStarSprites[n - 1] = nullptr;
             m_pStarSprites[n + 2] = nullptr;
         })));
     grey->setLocalZOrder(2);
