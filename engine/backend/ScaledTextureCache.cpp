@@ -113,30 +113,40 @@ SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
 
 SDL_Texture* ScaledTextureCache::upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format,
                                         bool readable) {
-    SDL_Surface* converted = pixels;
-    if (format != SDL_PIXELFORMAT_UNKNOWN && pixels->format->format != format) {
-        // SDL's software blitter has fast paths only between some formats: copy in the
-        // target's.
-        converted = SDL_ConvertSurfaceFormat(pixels, format, 0);
-        if (!converted) {
+    if (readable) {
+        // Straight into the texture's memory, converted on the way: no copy in between.
+        const Uint32 made = format == SDL_PIXELFORMAT_UNKNOWN ? pixels->format->format : format;
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, made, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+        if (!texture) {
             return nullptr;
         }
-    }
-    SDL_Texture* made = nullptr;
-    if (!readable) {
-        made = SDL_CreateTextureFromSurface(renderer, converted);
-    } else if ((made =
-                    SDL_CreateTexture(renderer, converted->format->format,
-                                      SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h))) {
-        if (SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch) != 0) {
-            SDL_DestroyTexture(made);
-            made = nullptr;
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
         }
+        const int converted = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format,
+                                                pixels->pixels, pixels->pitch, made, texels, pitch);
+        SDL_UnlockTexture(texture);
+        if (converted != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        return texture;
     }
-    if (converted != pixels) {
-        SDL_FreeSurface(converted);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || pixels->format->format == format) {
+        return SDL_CreateTextureFromSurface(renderer, pixels);
     }
-    return made;
+    // SDL's software blitter has fast paths only between some formats: copy in the target's.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pixels, format, 0);
+    if (!converted) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    SDL_FreeSurface(converted);
+    return texture;
 }
 
 bool ScaledTextureCache::evictOldest() {

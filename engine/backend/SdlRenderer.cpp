@@ -2,11 +2,14 @@
 
 #include "engine/backend/ImageDecoder.h"
 #include "engine/backend/SdlTexture.h"
+#include "engine/base/ImageHeader.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <SDL_image.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +54,9 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
     const Uint32 format = target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     for (SdlTexture* texture : textures_) {
+        if (!texture->isDecoded()) {
+            continue; // decoded on the new renderer when first drawn
+        }
         SDL_Texture* copy = nullptr;
         texture->withPixels([&](SDL_Surface* pixels) {
             copy = ScaledTextureCache::upload(renderer, pixels, format, software_);
@@ -81,19 +87,61 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
+    // Only the header now: the picture is decoded when first drawn (see SdlTexture).
     std::string error;
-    SDL_Surface* decoded = ImageDecoder::decodeFile(fullPath, error);
+    const std::optional<std::string> head =
+        FileUtils::instance().getFileHead(fullPath, ImageHeader::kMaxHeadBytes);
+    const std::optional<ImageHeader::Info> header =
+        head ? ImageHeader::read(*head, error) : std::nullopt;
+    if (!header) {
+        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
+            head ? error.c_str() : "cannot be read");
+        return nullptr;
+    }
+    SdlTexture* made =
+        engine::create<SdlTexture>(this, fullPath, static_cast<int>(header->size.width),
+                                   static_cast<int>(header->size.height));
+    if (made) {
+        textures_.insert(made);
+    }
+    return made;
+}
+
+void SdlRenderer::decode(SdlTexture& texture) {
+    const std::string path = texture.takePendingFile();
+    std::string error;
+    SDL_Surface* decoded = ImageDecoder::decodeFile(path, error);
     if (!decoded) {
-        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), error.c_str());
-        return nullptr;
+        log("Renderer: cannot decode image \"%s\": %s", path.c_str(), error.c_str());
+        return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        log("Renderer: cannot convert image \"%s\": %s", fullPath.c_str(), SDL_GetError());
-        return nullptr;
+    if (decoded->w != texture.width() || decoded->h != texture.height()) {
+        log("Renderer: image \"%s\" changed size since it was loaded; not drawn", path.c_str());
+        SDL_FreeSurface(decoded);
+        return;
     }
-    return makeTexture(rgba, fullPath);
+    const Uint32 format = target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    SDL_Surface* pixels = nullptr;
+    if (!software_) {
+        // A GPU's texture cannot be read back: an RGBA32 copy stays for the resampled copies.
+        pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        decoded = pixels;
+        if (!pixels) {
+            log("Renderer: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
+            return;
+        }
+    }
+    SDL_Texture* made = ScaledTextureCache::upload(renderer_, decoded, format, software_);
+    if (software_) {
+        SDL_FreeSurface(decoded);
+    }
+    if (!made) {
+        log("Renderer: cannot make a texture of \"%s\": %s", path.c_str(), SDL_GetError());
+        SDL_FreeSurface(pixels);
+        return;
+    }
+    texture.setDecoded(pixels, made);
 }
 
 Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,

@@ -50,6 +50,9 @@ public:
 
     // Called by a texture of this renderer as it is destroyed.
     void forgetTexture(SdlTexture* texture);
+    // Decodes a texture's pending image file (a failure is logged once; it then draws
+    // nothing).
+    void decode(SdlTexture& texture);
 
 protected:
     // Takes ownership of the renderer and, when given, of the surface it draws into

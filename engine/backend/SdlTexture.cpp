@@ -8,6 +8,16 @@ SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* tex
                        int height)
     : Texture(width, height), owner_(owner), pixels_(pixels), texture_(texture) {}
 
+SdlTexture::SdlTexture(SdlRenderer* owner, std::string file, int width, int height)
+    : Texture(width, height), owner_(owner), pixels_(nullptr), texture_(nullptr),
+      pending_(std::move(file)) {}
+
+void SdlTexture::decodeIfPending() {
+    if (!pending_.empty() && owner_) {
+        owner_->decode(*this);
+    }
+}
+
 SdlTexture::~SdlTexture() {
     if (owner_) {
         owner_->forgetTexture(this);
@@ -44,7 +54,7 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
     return it->second;
 }
 
-bool SdlTexture::scanOpaque(const SDL_Rect& rect) const {
+bool SdlTexture::scanOpaque(const SDL_Rect& rect) {
     bool opaque = true;
     withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
     return opaque;

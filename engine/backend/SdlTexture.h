@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 
 namespace engine {
 
@@ -22,11 +23,21 @@ public:
                int height);
     ~SdlTexture() override;
 
+    // An image file not decoded yet: it is decoded by its renderer when first drawn or read,
+    // so an image that is never drawn costs nothing but its size.
+    SdlTexture(SdlRenderer* owner, std::string file, int width, int height);
+
     SdlRenderer* owner() const { return owner_; }
-    SDL_Texture* sdlTexture() const { return texture_; }
+    // nullptr when the image cannot be decoded or the renderer is gone.
+    SDL_Texture* sdlTexture() {
+        decodeIfPending();
+        return texture_;
+    }
+    bool isDecoded() const { return pending_.empty(); }
     // Calls use(surface) with the image's pixels (4 bytes a texel, alpha in the format's
     // Amask); false, without calling, when they cannot be read.
-    template <typename Use> bool withPixels(Use use) const {
+    template <typename Use> bool withPixels(Use use) {
+        decodeIfPending();
         if (pixels_) {
             use(pixels_);
             return true;
@@ -49,14 +60,23 @@ public:
     // Its renderer moved to a new SDL renderer: texture (ownership taken) is the same pixels
     // made there; the old one is destroyed.
     void replaceTexture(SDL_Texture* texture);
+    // The file to decode, handed over once (empty afterwards).
+    std::string takePendingFile() { return std::move(pending_); }
+    // What the decode made (ownership taken); pixels as in the first constructor.
+    void setDecoded(SDL_Surface* pixels, SDL_Texture* texture) {
+        pixels_ = pixels;
+        texture_ = texture;
+    }
 
 private:
-    bool scanOpaque(const SDL_Rect& rect) const;
+    void decodeIfPending();
+    bool scanOpaque(const SDL_Rect& rect);
     static bool scanOpaque(SDL_Surface* pixels, const SDL_Rect& rect);
 
     SdlRenderer* owner_;
     SDL_Surface* pixels_;
     SDL_Texture* texture_;
+    std::string pending_; // the file, until decoded
     std::map<std::array<int, 4>, bool> opaque_;
 };
 
