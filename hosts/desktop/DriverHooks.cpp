@@ -4,6 +4,8 @@
 #include "hosts/desktop/Options.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace desktop {
 
@@ -39,6 +41,20 @@ std::string replayCommand(const Options& options, const std::string& mapFile) {
     return replay;
 }
 
+// An output that names a file the run reads would be emptied before the run: refused.
+bool overwrites(const std::string& flag, const std::string& output,
+                const std::vector<std::pair<const char*, std::string>>& inputs,
+                std::string& error) {
+    for (const auto& [name, input] : inputs) {
+        std::error_code failed;
+        if (!input.empty() && std::filesystem::equivalent(output, input, failed)) {
+            error = flag + ": \"" + output + "\" is the file of " + name + ", which it would empty";
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 DriverHooks::~DriverHooks() {
@@ -71,6 +87,10 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
         input_->setResizer(resizer);
     }
     if (!options.traceFile.empty()) {
+        if (overwrites("--trace", options.traceFile,
+                       {{"--input", options.inputFile}, {"--map", mapFile}}, error)) {
+            return false;
+        }
         traceFile_ = TraceWriter::open(options.traceFile, error);
         if (!traceFile_) {
             error = "--trace: " + error;
@@ -79,6 +99,13 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
         trace_ = std::make_unique<TraceWriter>(host, traceFile_);
     }
     if (!options.recordFile.empty()) {
+        if (overwrites("--record", options.recordFile,
+                       {{"--input", options.inputFile},
+                        {"--trace", options.traceFile},
+                        {"--map", mapFile}},
+                       error)) {
+            return false;
+        }
         recordFile_ = TraceWriter::open(options.recordFile, error);
         if (!recordFile_) {
             error = "--record: " + error;

@@ -139,6 +139,17 @@ TEST_F(HeadlessRunTest, AScreenshotIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(slurp(dir / "old.png"), "the earlier picture");
 }
 
+// An output file that is also one the run reads would be emptied: the run is refused instead.
+TEST_F(HeadlessRunTest, AnOutputNamingAnInputIsRefused) {
+    const fs::path script = dir / "script.txt";
+    std::ofstream(script) << "0 press right\n";
+    const Outcome r = run("--headless --level 1 --frames 5 --input '" + script.string() +
+                          "' --trace '" + script.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("--trace: \"" + script.string() + "\" is the file of --input"));
+    EXPECT_EQ(slurp(script), "0 press right\n");
+}
+
 // The share of pixels of two pictures of one size that differ by more than a little.
 double differingShare(const fs::path& a, const fs::path& b) {
     SDL_Surface* loadedA = IMG_Load(a.c_str());
