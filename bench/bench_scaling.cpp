@@ -1,7 +1,8 @@
 // How the level's logic and its start and end grow with the level. Level 10 is laid end to
 // end 1, 10 and 80 times (length and objects both grow by that factor; only the first copy
-// keeps the hero's start; 80 is the longest the map loader's limit of 2^20 cells allows) and each map is played in turn, round after round, so the
-// figures of the three sizes are measured under the same load:
+// keeps the hero's start; 80 is the longest the map loader's limit of 2^20 cells allows) and each
+// map is played in turn, round after round, so the figures of the three sizes are measured under
+// the same load:
 //  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
 //  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
 //    again for an empty scene;
