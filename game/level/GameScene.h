@@ -37,8 +37,8 @@ public:
     void leftCallBack(engine::Ref* sender, engine::TouchKind event);
     void rightCallBack(engine::Ref* sender, engine::TouchKind event);
     void jumpCallBack(engine::Ref* sender, engine::TouchKind event);
-    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event);
-    void onKeyReleased(engine::KeyCode keyCode, engine::Event* event);
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event) override;
+    void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
 
     // Turns the hold flags into speeds, starts jumps and picks the running and airborne poses.
     void controlHero();

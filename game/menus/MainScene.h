@@ -37,7 +37,7 @@ public:
     void levelCallBack(engine::Ref* sender, engine::TouchKind kind, int level);
     // Escape (a phone's back button), backspace and return: level select -> menu, menu ->
     // the exit dialog, once.
-    void onKeyReleased(engine::KeyCode code, engine::Event* event);
+    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
     int m_iPanelTag = 0;
     engine::ui::Widget* m_pButtonPlay = nullptr;
