@@ -2,7 +2,8 @@
 // surface (the menu's set-up, the run's one-time work, the images decoded, the frame
 // drawn), held against a raw SDL program that decodes the image files that frame shows and
 // draws its recorded draw list with plain SDL calls (SDL scaling the rectangles drawn at
-// another size). Rounds of each alternate; counters: the best round of each and "ratio".
+// another size) onto a surface of its own; text it is given ready made. Rounds of each alternate;
+// counters: the best round of each and "ratio".
 #include "bench/RecordingRenderer.h"
 #include "engine/core/Director.h"
 #include "game/app/DataUtil.h"
@@ -63,12 +64,17 @@ double engineStart(std::vector<benchsupport::Op>* ops, std::map<const void*, std
     return seconds;
 }
 
-// The raw program: decode, upload, draw, present.
+// The raw program: its surface and renderer, then decode, upload, draw, present.
 double rawStart(const std::vector<benchsupport::Op>& ops,
                 const std::map<const void*, std::string>& files,
-                std::map<const void*, SDL_Texture*>& textCopies, SDL_Renderer* renderer) {
+                const std::map<const void*, SDL_Surface*>& texts) {
     const auto begin = std::chrono::steady_clock::now();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::map<const void*, SDL_Texture*> textures;
+    for (const auto& [texture, pixels] : texts) {
+        textures[texture] = SDL_CreateTextureFromSurface(renderer, pixels);
+    }
     for (const auto& [texture, file] : files) {
         SDL_Surface* decoded = IMG_Load(file.c_str());
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -87,8 +93,7 @@ double rawStart(const std::vector<benchsupport::Op>& ops,
             SDL_RenderFillRect(renderer, &op.dest);
             continue;
         }
-        auto found = textures.find(op.texture);
-        SDL_Texture* texture = found != textures.end() ? found->second : textCopies.at(op.texture);
+        SDL_Texture* texture = textures.at(op.texture);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, op.tint.r, op.tint.g, op.tint.b);
         SDL_SetTextureAlphaMod(texture, op.tint.a);
@@ -101,17 +106,17 @@ double rawStart(const std::vector<benchsupport::Op>& ops,
     for (auto& [key, texture] : textures) {
         SDL_DestroyTexture(texture);
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
     return seconds;
 }
 
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::vector<benchsupport::Op> ops;
     std::map<const void*, std::string> files;
-    std::map<const void*, SDL_Texture*> textCopies;
+    std::map<const void*, SDL_Surface*> texts;
     engineStart(&ops, &files, [&](const void* texture, SDL_Surface* pixels) {
-        textCopies[texture] = SDL_CreateTextureFromSurface(renderer, pixels);
+        texts[texture] = SDL_DuplicateSurface(pixels);
     });
     if (ops.empty()) {
         state.SkipWithError("the first menu frame drew nothing");
@@ -122,14 +127,12 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
             engineBest = std::min(engineBest, engineStart(nullptr, nullptr, nullptr));
-            rawBest = std::min(rawBest, rawStart(ops, files, textCopies, renderer));
+            rawBest = std::min(rawBest, rawStart(ops, files, texts));
         }
     }
-    for (auto& [key, texture] : textCopies) {
-        SDL_DestroyTexture(texture);
+    for (auto& [key, pixels] : texts) {
+        SDL_FreeSurface(pixels);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
     state.counters["engine_ms"] = engineBest * 1e3;
     state.counters["raw_ms"] = rawBest * 1e3;
     state.counters["ratio"] = engineBest / rawBest;
