@@ -1,10 +1,12 @@
 // Loading each level map as a level start does, the tileset image's decode included, held
 // against a bare parse and a floor measured in the same iterations (see BM_TMXTiledMapLoad).
+#include "engine/backend/SdlTexture.h"
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Sprite.h"
 #include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXTiledMap.h"
 
@@ -69,8 +71,8 @@ void parseXmlAndInflate(const std::string& xml) {
     }
 }
 
-// The first tile sprite of each layer, as the level's set-up makes its object sprites: the
-// first one decodes the tileset image.
+// The first tile sprite of each layer, as the level's set-up makes its object sprites, and
+// its texture decoded, as the level's first frame does.
 void firstTileSprites(TMXTiledMap& map) {
     for (const RefPtr<TMXLayer>& layer : map.layers()) {
         const Size size = layer->layerSize();
@@ -78,7 +80,11 @@ void firstTileSprites(TMXTiledMap& map) {
             const int col = i % static_cast<int>(size.width);
             const int row = i / static_cast<int>(size.width);
             if (layer->tileGIDAt(col, row) != 0) {
-                benchmark::DoNotOptimize(layer->tileAt(col, row));
+                // Images decode when first drawn: as the level's first frame does.
+                if (Sprite* tile = layer->tileAt(col, row)) {
+                    benchmark::DoNotOptimize(
+                        static_cast<SdlTexture*>(tile->texture())->sdlTexture());
+                }
                 break;
             }
         }
