@@ -1,6 +1,7 @@
 // The host-activity stand-in, reached the way the game reaches it: through the JNI support.
 #include "hosts/desktop/HostActivity.h"
 #include "engine/backend/SoftwareRenderer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/RoutingJniBackend.h"
@@ -130,14 +131,16 @@ TEST_F(HostActivityTest, ALongMessageFitsAcrossTheWindow) {
         {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"});
     auto renderer = engine::SoftwareRenderer::create(960, 540);
     ASSERT_TRUE(renderer);
+    // Its own host, so that its texts go before the renderer that made them.
+    auto shown = std::make_unique<HostActivity>();
     renderer->setViewMapping(1, 0, 0);
     std::string text = "the map cannot be reloaded:";
     while (text.size() < 300) {
         text += " a very long reason";
     }
-    host.showMessage(text);
+    shown->showMessage(text);
     renderer->beginFrame({0, 0, 0, 255});
-    host.draw(*renderer, engine::Rect(0, 0, 960, 540));
+    shown->draw(*renderer, engine::Rect(0, 0, 960, 540));
     renderer->endFrame();
     const SDL_Surface* out = renderer->surface();
     int textAtEdges = 0;
@@ -152,6 +155,8 @@ TEST_F(HostActivityTest, ALongMessageFitsAcrossTheWindow) {
     }
     EXPECT_GT(textInside, 100);
     EXPECT_EQ(textAtEdges, 0);
+    shown.reset();
+    engine::AutoreleasePool::instance().drain();
     engine::FileUtils::instance().setAssetRoots({});
 }
 
