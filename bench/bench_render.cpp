@@ -8,7 +8,10 @@
 // one run; the counters give the time per frame of each and "ratio", engine over raw (the
 // best round of each).
 //
-// BERRY_BENCH_FRAMES (default 5000) shortens the replay for a quick look.
+// The replay's 4,600 frames of play are measured, up to its level-end panel: what the
+// panel leads to differs from round to round (the first round's finish is stored, and a
+// later one may bring the rate dialog), so the recorded frames would no longer be the ones
+// the engine draws. BERRY_BENCH_FRAMES shortens the run for a quick look.
 #include "bench/RecordingRenderer.h"
 #include "engine/backend/ImageResampler.h"
 #include "engine/backend/SdlTexture.h"
@@ -42,7 +45,8 @@ constexpr int kRounds = 3;
 
 int framesToPlay() {
     const char* text = std::getenv("BERRY_BENCH_FRAMES");
-    return text ? std::max(1, std::atoi(text)) : 5000;
+    constexpr int kPlay = 4600; // the panel opens on frame 4605
+    return text ? std::clamp(std::atoi(text), 1, kPlay) : kPlay;
 }
 
 // The level played from its replay; each round starts the level afresh.
@@ -123,6 +127,9 @@ public:
         for (auto& [key, texture] : copies_) {
             SDL_DestroyTexture(texture);
         }
+        for (auto& [texture, pixels] : rgba_) {
+            SDL_FreeSurface(pixels);
+        }
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(target_);
     }
@@ -161,7 +168,41 @@ private:
     };
     using Key = std::tuple<const void*, int, int, int, int, int, int, int, Uint32>;
 
+    // The same look drawn again is prepared once.
     Draw prepare(const Op& op) {
+        const Key key{op.texture,
+                      op.source.x,
+                      op.source.y,
+                      op.source.w,
+                      op.source.h,
+                      op.dest.w,
+                      op.dest.h,
+                      op.flipX | op.flipY << 1,
+                      Uint32(op.tint.r) << 24 | Uint32(op.tint.g) << 16 | Uint32(op.tint.b) << 8 |
+                          op.tint.a};
+        auto it = prepared_.find(key);
+        if (it == prepared_.end()) {
+            it = prepared_.emplace(key, prepareNew(op)).first;
+        }
+        Draw draw = it->second;
+        draw.dest = op.dest;
+        return draw;
+    }
+
+    // The engine's texels as RGBA32, with which the raw loop starts out; one copy per image.
+    SDL_Surface* rgbaOf(engine::SdlTexture& texture) {
+        auto it = rgba_.find(&texture);
+        if (it == rgba_.end()) {
+            SDL_Surface* converted = nullptr;
+            texture.withPixels([&](SDL_Surface* texels) {
+                converted = SDL_ConvertSurfaceFormat(texels, SDL_PIXELFORMAT_RGBA32, 0);
+            });
+            it = rgba_.emplace(&texture, converted).first;
+        }
+        return it->second;
+    }
+
+    Draw prepareNew(const Op& op) {
         Draw draw;
         draw.dest = op.dest;
         if (!op.texture) {
@@ -169,18 +210,10 @@ private:
             draw.blend = op.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             return draw;
         }
-        // The engine's texels, as RGBA32, with which the raw loop starts out.
-        SDL_Surface* pixels = nullptr;
-        op.texture->withPixels([&](SDL_Surface* texels) {
-            pixels = SDL_ConvertSurfaceFormat(texels, SDL_PIXELFORMAT_RGBA32, 0);
-        });
+        SDL_Surface* pixels = rgbaOf(*op.texture);
         if (!pixels) {
             return draw;
         }
-        struct Free {
-            SDL_Surface* s;
-            ~Free() { SDL_FreeSurface(s); }
-        } freed{pixels};
         const bool tinted =
             op.tint.r != 255 || op.tint.g != 255 || op.tint.b != 255 || op.tint.a != 255;
         const bool plain = !tinted && !op.flipX && !op.flipY && op.source.w == op.dest.w &&
@@ -237,6 +270,8 @@ private:
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::map<Key, SDL_Texture*> copies_;
+    std::map<Key, Draw> prepared_;
+    std::map<const void*, SDL_Surface*> rgba_;
     std::vector<std::vector<Draw>> frames_;
 };
 
