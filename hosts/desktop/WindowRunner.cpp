@@ -173,9 +173,19 @@ void WindowRunner::reloadMap() {
 }
 
 void WindowRunner::waitTicks(std::uint64_t ticks) {
+    const std::uint64_t until = SDL_GetPerformanceCounter() + ticks;
     const std::uint64_t ms = ticks * 1000 / SDL_GetPerformanceFrequency();
     // Waiting on the queue wakes up early for input; the event stays queued for pollEvents.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 100)));
+    // The system wakes a sleeper up to a millisecond or so late, so the last millisecond
+    // before a step is waited out here, and steps start on time.
+    if (ms > 1) {
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint64_t>(ms - 1, 100)))) {
+            return; // input first
+        }
+    }
+    while (SDL_GetPerformanceCounter() < until) {
+        SDL_Delay(0);
+    }
 }
 
 bool WindowRunner::pollEvents() {
