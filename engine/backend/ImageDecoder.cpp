@@ -4,10 +4,67 @@
 #include "engine/platform/FileUtils.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+struct PngSource {
+    explicit PngSource(const std::string& file) : bytes(file) {}
+
+    const std::string& bytes;
+    std::size_t offset = 0;
+    std::vector<Uint8> line;
+    char message[160] = "";
+};
+
+void readPng(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->offset) {
+        png_error(png, "file ends early");
+    }
+    std::memcpy(out, source->bytes.data() + source->offset, count);
+    source->offset += count;
+}
+
+[[noreturn]] void failPng(png_structp png, png_const_charp message) {
+    auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof source->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// libpng reports errors by longjmp back into this frame, which holds nothing to unwind and
+// reads nothing it changed after setjmp.
+ImageDecoder::Rows readPngRows(png_structp png, png_infop info, PngSource& source, int width,
+                               int height, const std::function<void(int, const Uint8*)>& row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return ImageDecoder::Rows::Failed;
+    }
+    png_set_read_fn(png, &source, readPng);
+    png_read_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 ||
+        png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+        png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(height)) {
+        return ImageDecoder::Rows::OtherKind;
+    }
+    source.line.resize(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, source.line.data(), nullptr);
+        row(y, source.line.data());
+    }
+    png_read_end(png, nullptr);
+    return ImageDecoder::Rows::Decoded;
+}
+
+} // namespace
 
 SDL_Surface* ImageDecoder::decodeFile(const std::string& path, std::string& error) {
     const std::optional<std::string> bytes = FileUtils::readFileAtPath(path);
@@ -34,6 +91,32 @@ SDL_Surface* ImageDecoder::decodeFile(const std::string& path, std::string& erro
         error = IMG_GetError();
     }
     return decoded;
+}
+
+ImageDecoder::Rows ImageDecoder::decodeRows(const std::string& path, int width, int height,
+                                            const std::function<void(int, const Uint8*)>& row,
+                                            std::string& error) {
+    const std::optional<std::string> bytes = FileUtils::readFileAtPath(path);
+    if (!bytes) {
+        error = "cannot be read";
+        return Rows::Failed;
+    }
+    const std::optional<ImageHeader::Info> header = ImageHeader::read(*bytes, error);
+    if (!header) {
+        return Rows::Failed;
+    }
+    if (header->format != ImageHeader::Format::Png) {
+        return Rows::OtherKind;
+    }
+    PngSource source(*bytes);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, failPng, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const Rows result = info ? readPngRows(png, info, source, width, height, row) : Rows::Failed;
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (result == Rows::Failed) {
+        error = source.message[0] != '\0' ? source.message : "out of memory";
+    }
+    return result;
 }
 
 } // namespace engine

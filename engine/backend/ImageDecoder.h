@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,17 @@ public:
     // The picture as a new surface (the caller frees it), or nullptr with the reason in
     // `error`.
     [[nodiscard]] static SDL_Surface* decodeFile(const std::string& path, std::string& error);
+
+    enum class Rows { Decoded, OtherKind, Failed };
+
+    // Hands an 8-bit RGBA PNG without interlace, of the given size, to `row` one row of
+    // RGBA32 bytes at a time, top to bottom, so the picture never exists whole beside its
+    // destination; the rows are the bytes decodeFile's surface would hold. Any other file is
+    // OtherKind (nothing handed over: use decodeFile); Failed gives the reason in `error`,
+    // possibly after some rows.
+    [[nodiscard]] static Rows decodeRows(const std::string& path, int width, int height,
+                                         const std::function<void(int, const Uint8*)>& row,
+                                         std::string& error);
 };
 
 } // namespace engine

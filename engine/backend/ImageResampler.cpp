@@ -60,12 +60,26 @@ SDL_Surface* ImageResampler::resample(SDL_Surface* source, const SDL_Rect& sourc
     const auto columns = filterTaps(rect.w, dstW, flipX);
     const auto rows = filterTaps(rect.h, dstH, flipY);
 
-    // Pass 1: every source row to the output width, premultiplied, as floats.
-    std::vector<float> wide(static_cast<std::size_t>(rect.h) * dstW * 4);
+    // Pass 1 gives a source row at the output width, premultiplied, as floats; pass 2 runs
+    // down the columns. Only the rows one output row reads are kept, in a ring.
+    std::size_t span = 1;
+    for (const std::vector<Tap>& list : rows) {
+        const auto [low, high] = std::minmax_element(
+            list.begin(), list.end(), [](const Tap& l, const Tap& r) { return l.index < r.index; });
+        if (low != list.end()) {
+            span = std::max(span, static_cast<std::size_t>(high->index - low->index + 1));
+        }
+    }
+    std::vector<float> wide(span * dstW * 4);
+    std::vector<int> held(span, -1);
     const auto* in = static_cast<const Uint8*>(source->pixels);
-    for (int y = 0; y < rect.h; ++y) {
+    const auto wideRow = [&](int y) {
+        float* dst = &wide[static_cast<std::size_t>(y) % span * dstW * 4];
+        if (held[static_cast<std::size_t>(y) % span] == y) {
+            return dst;
+        }
+        held[static_cast<std::size_t>(y) % span] = y;
         const Uint8* row = in + (rect.y + y) * source->pitch + rect.x * 4;
-        float* dst = &wide[static_cast<std::size_t>(y) * dstW * 4];
         for (int x = 0; x < dstW; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
             for (const Tap& tap : columns[x]) {
@@ -81,20 +95,27 @@ SDL_Surface* ImageResampler::resample(SDL_Surface* source, const SDL_Rect& sourc
             dst[x * 4 + 2] = b;
             dst[x * 4 + 3] = a;
         }
-    }
+        return dst;
+    };
 
-    // Pass 2: down the columns, back to straight alpha.
+    // Pass 2: back to straight alpha.
     auto* pixels = static_cast<Uint8*>(out->pixels);
+    std::vector<const float*> taken;
     for (int y = 0; y < dstH; ++y) {
+        taken.clear();
+        for (const Tap& tap : rows[y]) {
+            taken.push_back(wideRow(tap.index));
+        }
         Uint8* dst = pixels + y * out->pitch;
         for (int x = 0; x < dstW; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
-            for (const Tap& tap : rows[y]) {
-                const float* p = &wide[(static_cast<std::size_t>(tap.index) * dstW + x) * 4];
-                r += p[0] * tap.weight;
-                g += p[1] * tap.weight;
-                b += p[2] * tap.weight;
-                a += p[3] * tap.weight;
+            for (std::size_t t = 0; t < taken.size(); ++t) {
+                const float* p = taken[t] + static_cast<std::size_t>(x) * 4;
+                const float weight = rows[y][t].weight;
+                r += p[0] * weight;
+                g += p[1] * weight;
+                b += p[2] * weight;
+                a += p[3] * weight;
             }
             const float unmultiply = a > 0 ? 1.0f / a : 0.0f;
             dst[x * 4 + 0] = toByte(r * unmultiply);

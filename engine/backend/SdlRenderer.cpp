@@ -109,6 +109,9 @@ Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
 
 void SdlRenderer::decode(SdlTexture& texture) {
     const std::string path = texture.takePendingFile();
+    if (software_ && decodeIntoTexture(texture, path)) {
+        return;
+    }
     std::string error;
     SDL_Surface* decoded = ImageDecoder::decodeFile(path, error);
     if (!decoded) {
@@ -142,6 +145,36 @@ void SdlRenderer::decode(SdlTexture& texture) {
         return;
     }
     texture.setDecoded(pixels, made);
+}
+
+bool SdlRenderer::decodeIntoTexture(SdlTexture& texture, const std::string& path) {
+    const Uint32 format = target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_RGBA32};
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                          texture.width(), texture.height());
+    void* texels = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made, nullptr, &texels, &pitch) != 0) {
+        SDL_DestroyTexture(made);
+        return false; // the whole-picture path reports it
+    }
+    std::string error;
+    const ImageDecoder::Rows rows = ImageDecoder::decodeRows(
+        path, texture.width(), texture.height(),
+        [&](int y, const Uint8* rgba) {
+            SDL_ConvertPixels(texture.width(), 1, SDL_PIXELFORMAT_RGBA32, rgba, texture.width() * 4,
+                              format, static_cast<Uint8*>(texels) + y * pitch, pitch);
+        },
+        error);
+    SDL_UnlockTexture(made);
+    if (rows != ImageDecoder::Rows::Decoded) {
+        SDL_DestroyTexture(made);
+        if (rows == ImageDecoder::Rows::Failed) {
+            log("Renderer: cannot decode image \"%s\": %s", path.c_str(), error.c_str());
+        }
+        return rows == ImageDecoder::Rows::Failed;
+    }
+    texture.setDecoded(nullptr, made);
+    return true;
 }
 
 Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,

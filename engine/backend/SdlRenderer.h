@@ -66,6 +66,10 @@ protected:
 private:
     // Output pixels of a design rectangle, edges rounded.
     SDL_Rect toPixels(const Rect& design) const;
+    // Software only: decodes a texture's file row by row straight into its pixels. False,
+    // with nothing logged, for a file this cannot decode so (the whole-picture path then
+    // takes it); a failure is logged and the texture draws nothing.
+    bool decodeIntoTexture(SdlTexture& texture, const std::string& path);
     // Wraps an RGBA32 surface (ownership taken) in a texture of this renderer.
     Texture* makeTexture(SDL_Surface* rgba, const std::string& what);
 

@@ -1,9 +1,8 @@
 #include "engine/backend/SoftwareRenderer.h"
 
+#include "engine/backend/PngWriter.h"
 #include "engine/base/Log.h"
 #include "engine/platform/WriteFileAtomically.h"
-
-#include <SDL_image.h>
 
 #include <vector>
 
@@ -38,37 +37,6 @@ std::unique_ptr<SoftwareRenderer> SoftwareRenderer::create(int width, int height
     return std::unique_ptr<SoftwareRenderer>(new SoftwareRenderer(renderer, surface));
 }
 
-namespace {
-
-// An SDL stream that appends to a byte vector, so the PNG is made in memory first.
-SDL_RWops* vectorStream(std::vector<unsigned char>& bytes) {
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) {
-        return nullptr;
-    }
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &bytes;
-    stream->size = [](SDL_RWops* s) -> Sint64 {
-        return static_cast<Sint64>(
-            static_cast<std::vector<unsigned char>*>(s->hidden.unknown.data1)->size());
-    };
-    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return SDL_SetError("not seekable"); };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
-        auto* out = static_cast<std::vector<unsigned char>*>(s->hidden.unknown.data1);
-        const auto* first = static_cast<const unsigned char*>(data);
-        out->insert(out->end(), first, first + size * count);
-        return count;
-    };
-    stream->close = [](SDL_RWops* s) -> int {
-        SDL_FreeRW(s);
-        return 0;
-    };
-    return stream;
-}
-
-} // namespace
-
 bool SoftwareRenderer::resize(int width, int height) {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -93,14 +61,16 @@ SoftwareRenderer::~SoftwareRenderer() {
 }
 
 bool SoftwareRenderer::savePng(const std::string& path) const {
+    // Row by row from the drawing surface: no RGBA copy of the whole frame.
     std::vector<unsigned char> png;
-    SDL_RWops* stream = vectorStream(png);
-    if (!stream || IMG_SavePNG_RW(surface_, stream, 1) != 0) {
-        log("Renderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-        return false;
-    }
     std::string error;
-    if (!writeFileAtomically(path, png.data(), png.size(), error)) {
+    const auto row = [this](int y, Uint8* rgba) {
+        SDL_ConvertPixels(surface_->w, 1, surface_->format->format,
+                          static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch,
+                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, rgba, surface_->w * 4);
+    };
+    if (!PngWriter::encode(surface_->w, surface_->h, row, png, error) ||
+        !writeFileAtomically(path, png.data(), png.size(), error)) {
         log("Renderer: cannot write \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }

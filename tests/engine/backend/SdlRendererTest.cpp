@@ -5,9 +5,12 @@
 #include "engine/backend/ScaledTextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 using backendtest::LogCapture;
 using backendtest::makeSurface;
@@ -219,6 +222,66 @@ TEST(ImageResamplerTest, AtScaleOneTexelsAreCopiedExactlyAndFlipped) {
                 EXPECT_EQ(got.r, want.r);
                 EXPECT_EQ(got.g, want.g);
                 EXPECT_EQ(got.a, want.a) << x << "," << y << " flip " << c.flipX << c.flipY;
+            }
+        }
+    }
+}
+
+// The triangle filter written out plainly, in doubles, over the whole picture at once.
+std::vector<std::pair<int, double>> triangleTaps(int srcLen, int dstLen, int out, bool flip) {
+    const double step = double(srcLen) / dstLen;
+    const double radius = std::max(step, 1.0);
+    const double centre = ((flip ? dstLen - 1 - out : out) + 0.5) * step;
+    std::vector<std::pair<int, double>> taps;
+    double total = 0;
+    for (int i = int(std::floor(centre - radius)); i <= int(std::ceil(centre + radius)); ++i) {
+        const double weight = 1 - std::fabs(i + 0.5 - centre) / radius;
+        if (weight > 0) {
+            taps.emplace_back(std::clamp(i, 0, srcLen - 1), weight);
+            total += weight;
+        }
+    }
+    for (auto& tap : taps) {
+        tap.second /= total;
+    }
+    return taps;
+}
+
+// Rows are filtered from a few source rows held at a time, walked down or (flipped) up.
+TEST(ImageResamplerTest, EveryScaleMatchesTheFilterOverTheWholePicture) {
+    Image source(makeSurface(23, 31, [](int x, int y) {
+        return Rgba{Uint8(x * 37 + y * 11), Uint8(x * y), Uint8(255 - y * 7), Uint8(x * 9 + y)};
+    }));
+    const SDL_Rect rect{2, 3, 19, 26};
+    struct Case {
+        int w, h;
+        bool flipY;
+    };
+    for (const Case c : {Case{5, 4, false}, Case{5, 4, true}, Case{40, 70, false},
+                         Case{40, 70, true}, Case{19, 3, true}, Case{7, 26, false}}) {
+        Image out(engine::ImageResampler::resample(source.surface, rect, c.w, c.h, false, c.flipY));
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                double sum[4] = {0, 0, 0, 0};
+                for (const auto& [row, wy] : triangleTaps(rect.h, c.h, y, c.flipY)) {
+                    for (const auto& [column, wx] : triangleTaps(rect.w, c.w, x, false)) {
+                        const Rgba p = source.at(rect.x + column, rect.y + row);
+                        const double alpha = p.a / 255.0 * wx * wy;
+                        sum[0] += p.r / 255.0 * alpha;
+                        sum[1] += p.g / 255.0 * alpha;
+                        sum[2] += p.b / 255.0 * alpha;
+                        sum[3] += alpha;
+                    }
+                }
+                const Rgba got = out.at(x, y);
+                const double unmultiply = sum[3] > 0 ? 255 / sum[3] : 0;
+                ASSERT_NEAR(got.r, sum[0] * unmultiply, 1)
+                    << c.w << "x" << c.h << " " << x << "," << y;
+                ASSERT_NEAR(got.g, sum[1] * unmultiply, 1)
+                    << c.w << "x" << c.h << " " << x << "," << y;
+                ASSERT_NEAR(got.b, sum[2] * unmultiply, 1)
+                    << c.w << "x" << c.h << " " << x << "," << y;
+                ASSERT_NEAR(got.a, sum[3] * 255, 1) << c.w << "x" << c.h << " " << x << "," << y;
             }
         }
     }
