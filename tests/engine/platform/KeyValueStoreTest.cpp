@@ -25,12 +25,8 @@ namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FileUtils::instance().setWritablePath(dir_.path());
-    }
-    void TearDown() override {
-        FileUtils::instance().setWritablePath("");
-    }
+    void SetUp() override { FileUtils::instance().setWritablePath(dir_.path()); }
+    void TearDown() override { FileUtils::instance().setWritablePath(""); }
     static KeyValueStore& store() { return KeyValueStore::instance(); }
     std::string prefsPath() const { return dir_.path() + "/prefs.json"; }
     std::string backupPath() const { return dir_.path() + "/prefs.json.bak"; }
