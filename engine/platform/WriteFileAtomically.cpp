@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace engine {
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error) {
+                         std::string& error, bool syncToDisk) {
     const std::string temporary = path + ".part";
     // The reason is taken at once, before the clean-up can change errno.
     const auto fail = [&](const std::string& file, std::FILE* open) {
@@ -23,7 +24,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         error = temporary + ": " + std::strerror(errno);
         return false;
     }
-    if (std::fwrite(data, 1, size, file) != size || std::fflush(file) != 0) {
+    if ((size > 0 && std::fwrite(data, 1, size, file) != size) || std::fflush(file) != 0 ||
+        (syncToDisk && ::fsync(::fileno(file)) != 0)) {
         return fail(temporary, file);
     }
     if (std::fclose(file) != 0) {

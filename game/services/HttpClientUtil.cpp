@@ -6,14 +6,13 @@
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/HttpResponse.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/WriteFileAtomically.h"
 #include "game/BuildSettings.h"
 #include "game/app/StoredKeys.h"
 #include "game/services/IconFile.h"
 #include "game/services/ReadFileUtil.h"
 
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -56,25 +55,6 @@ std::string escapeForUrl(const std::string& name) {
         }
     }
     return out;
-}
-
-// Writes a temporary file beside `path` and renames it over `path`, so a write that fails
-// half-way leaves the earlier copy as it was.
-bool saveAtomically(const std::string& path, const std::vector<char>& bytes) {
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    good = std::fflush(file) == 0 && good;
-    good = ::fsync(::fileno(file)) == 0 && good;
-    good = std::fclose(file) == 0 && good;
-    if (!good || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -169,7 +149,8 @@ void HttpClientUtil::onHttpRequestFileCompleted(engine::HttpClient* client,
                     fileName.c_str(), IconFile::kMaxSide, IconFile::kMaxSide, why.c_str());
         return;
     }
-    if (!saveAtomically(path, body)) {
+    // A failed or partial write leaves the earlier copy as it was.
+    if (!engine::writeFileAtomically(path, body.data(), body.size(), why, true)) {
         engine::log("cannot save %s: the earlier copy is kept", path.c_str());
         return;
     }
