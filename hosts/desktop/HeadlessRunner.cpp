@@ -28,13 +28,9 @@ int HeadlessRunner::run() {
         std::fprintf(stderr, "berry-run: cannot make a %d x %d frame\n", size->width, size->height);
         return 1;
     }
-    for (FrameHook* hook : hooks_) {
-        hook->beforeLaunch();
-    }
+    hooks_.beforeLaunch();
     HeadlessSession::launch();
-    for (FrameHook* hook : hooks_) {
-        hook->afterLaunch();
-    }
+    hooks_.afterLaunch();
     return loop() ? 0 : 1;
 }
 
@@ -47,16 +43,12 @@ bool HeadlessRunner::loop() {
     bool screenshotWritten = false;
     std::uint64_t drawnBefore = surface.framesDrawn();
     for (std::uint64_t frame = 0; frame < frames && !director.hasEnded(); ++frame) {
-        for (FrameHook* hook : hooks_) {
-            hook->beforeFrame(frame);
-        }
+        hooks_.beforeFrame(frame);
         const bool every = wantsEvery(frame);
         const bool last = frame + 1 == frames && !options_.screenshot.empty();
         drawnBefore = surface.framesDrawn();
         session_.step(every || last);
-        for (FrameHook* hook : hooks_) {
-            hook->afterFrame(frame);
-        }
+        hooks_.afterFrame(frame);
         if (every) {
             pictures = capture(drawnBefore, everyPath(frame)) && pictures;
         }

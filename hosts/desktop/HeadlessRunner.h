@@ -1,11 +1,10 @@
 #pragma once
 
-#include "hosts/desktop/FrameHook.h"
+#include "hosts/desktop/FrameHooks.h"
 #include "hosts/desktop/Options.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace desktop {
 
@@ -20,7 +19,7 @@ public:
         : options_(options), session_(session) {}
 
     // Not owned; called around every frame in the order added.
-    void addHook(FrameHook* hook) { hooks_.push_back(hook); }
+    void addHook(FrameHook* hook) { hooks_.add(hook); }
 
     // Launches the app and runs it; the process exit code (non-zero when a picture could not
     // be made or written).
@@ -34,7 +33,7 @@ private:
 
     const Options& options_;
     HeadlessSession& session_;
-    std::vector<FrameHook*> hooks_;
+    FrameHooks hooks_;
 };
 
 } // namespace desktop

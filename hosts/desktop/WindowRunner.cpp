@@ -49,13 +49,9 @@ int WindowRunner::run() {
     resized();
     director.setRenderer(overlay_.get());
     director.setRenderEveryFrame(false);
-    for (FrameHook* hook : hooks_) {
-        hook->beforeLaunch();
-    }
+    hooks_.beforeLaunch();
     engine::Application::instance()->applicationDidFinishLaunching();
-    for (FrameHook* hook : hooks_) {
-        hook->afterLaunch();
-    }
+    hooks_.afterLaunch();
     startTicks_ = SDL_GetPerformanceCounter();
     loop();
     std::string error;
@@ -142,16 +138,10 @@ void WindowRunner::steps(int count) {
         count,
         [this] {
             host_.step();
-            for (FrameHook* hook : hooks_) {
-                hook->afterFrame(stepsRun_);
-            }
+            hooks_.afterFrame(stepsRun_);
             ++stepsRun_;
         },
-        [this] {
-            for (FrameHook* hook : hooks_) {
-                hook->beforeFrame(stepsRun_);
-            }
-        });
+        [this] { hooks_.beforeFrame(stepsRun_); });
     redraw_ = false;
 }
 
@@ -248,9 +238,7 @@ void WindowRunner::resized() {
                           static_cast<int>(output.height));
     engine::Director::instance().resizeFrame(output);
     redraw_ = true;
-    for (FrameHook* hook : hooks_) {
-        hook->frameResized(static_cast<int>(output.width), static_cast<int>(output.height));
-    }
+    hooks_.frameResized(static_cast<int>(output.width), static_cast<int>(output.height));
 }
 
 void WindowRunner::toggleFullScreen() {
@@ -313,9 +301,7 @@ void WindowRunner::updateBackground() {
     } else {
         app->applicationWillEnterForeground();
     }
-    for (FrameHook* hook : hooks_) {
-        hook->appMoved(background);
-    }
+    hooks_.appMoved(background);
 }
 
 } // namespace desktop

@@ -2,7 +2,7 @@
 
 #include "engine/backend/InputSink.h"
 #include "engine/core/FrameLoop.h"
-#include "hosts/desktop/FrameHook.h"
+#include "hosts/desktop/FrameHooks.h"
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace engine {
 class SdlInput;
@@ -40,7 +39,7 @@ public:
     ~WindowRunner();
 
     // Not owned; called around every step in the order added.
-    void addHook(FrameHook* hook) { hooks_.push_back(hook); }
+    void addHook(FrameHook* hook) { hooks_.add(hook); }
 
     // Opens the window, launches the app and runs it; the process exit code.
     int run();
@@ -74,7 +73,7 @@ private:
     std::unique_ptr<engine::SdlInput> input_;
     engine::FrameLoop loop_;
     WindowSettings settings_;
-    std::vector<FrameHook*> hooks_;
+    FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;
     FrameStats frameLog_; // filled only for --frame-stats
     std::uint64_t startTicks_ = 0;
