@@ -22,7 +22,9 @@ constexpr std::uint64_t kLongestRound = 4096;
 ActionManager::~ActionManager() {
     // Index loops: a stop() may add actions.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
-        retire(*deferred_[i]);
+        if (deferred_[i]) {
+            retire(*deferred_[i]);
+        }
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i]) {
@@ -48,10 +50,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     auto entry = std::make_unique<Entry>(Entry{action, target, paused, false});
-    auto* repeat = dynamic_cast<RepeatForever*>(action);
-    if (repeat && repeat->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target)) {
-        entry->frames = repeat;
-    }
+    entry->endless = dynamic_cast<RepeatForever*>(action);
+    entry->framesOnly =
+        entry->endless && entry->endless->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target);
+    entry->slot = entries_.size();
     byTarget_[target].push_back(entry.get());
     entries_.push_back(std::move(entry));
     action->startWithTarget(target);
@@ -65,21 +67,21 @@ void ActionManager::retire(Entry& entry) {
     if (wasDeferred) {
         catchUp(entry); // it stops on the frame it would have reached
         entry.deferred = false;
+        entry.asleep = false;
         --liveDeferred_;
     }
     entry.removed = true;
     auto it = byTarget_.find(entry.target.get());
     std::vector<Entry*>& live = it->second;
     live.erase(std::find(live.begin(), live.end(), &entry));
-    if (wasDeferred && std::none_of(live.begin(), live.end(),
-                                    [](const Entry* other) { return other->deferred; })) {
-        static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(false);
-    }
     if (live.empty()) {
         byTarget_.erase(it);
     }
+    if (wasDeferred) {
+        refreshOwedFlags(*entry.target);
+    }
     retired_.push_back(&entry);
-    ++retiredInList_;
+    ++(wasDeferred ? holesInDeferred_ : holesInEntries_);
     entry.action->stop(); // may add or stop actions: the index is consistent by now
 }
 
@@ -122,15 +124,71 @@ void ActionManager::resumeTarget(Node* target) {
     }
 }
 
-void ActionManager::catchUp(Sprite& sprite) {
+void ActionManager::catchUp(Node& node) {
     if (catchingUp_) {
-        return; // the replay itself sets the frames
+        return; // the replay itself sets the frames and places
     }
-    for (Entry* entry : entriesOf(&sprite)) {
-        if (entry->deferred && !entry->paused) {
-            catchUp(*entry);
+    // Looked up afresh each time: a replayed step may stop actions of the node.
+    const auto owed = [&] {
+        const std::vector<Entry*>& live = entriesOf(&node);
+        auto it = std::find_if(live.begin(), live.end(), [&](const Entry* entry) {
+            return entry->deferred && !entry->paused && entry->owedFrom < frames_;
+        });
+        return it == live.end() ? nullptr : *it;
+    };
+    while (Entry* entry = owed()) {
+        catchUp(*entry);
+    }
+}
+
+bool ActionManager::sleepTarget(Node* target) {
+    const std::vector<Entry*>& live = entriesOf(target);
+    std::size_t stepping = 0;
+    for (const Entry* entry : live) {
+        if (!entry->endless) {
+            return false; // a finite action would have to step in turn with the others
+        }
+        if (!entry->deferred) {
+            ++stepping;
         }
     }
+    if (stepping > 1) {
+        return false;
+    }
+    for (Entry* entry : live) {
+        if (!entry->deferred) {
+            entry->asleep = true;
+            defer(entries_[entry->slot]);
+        }
+    }
+    if (stepping > 0) {
+        refreshOwedFlags(*target);
+    }
+    return true;
+}
+
+void ActionManager::wakeTarget(Node* target) {
+    const std::vector<Entry*> live = entriesOf(target); // a replayed step may change the list
+    for (Entry* entry : live) {
+        if (!entry->removed && entry->asleep) {
+            catchUp(*entry);
+            entry->asleep = false;
+            undefer(*entry);
+        }
+    }
+    refreshOwedFlags(*target);
+}
+
+void ActionManager::refreshOwedFlags(Node& target) {
+    const std::vector<Entry*>& live = entriesOf(&target);
+    const auto any = [&](bool Entry::*flag) {
+        return std::any_of(live.begin(), live.end(),
+                           [&](const Entry* entry) { return entry->*flag; });
+    };
+    if (auto* sprite = dynamic_cast<Sprite*>(&target)) {
+        sprite->setFrameAnimationDeferred(any(&Entry::deferred));
+    }
+    target.setActionsOwed(any(&Entry::asleep));
 }
 
 void ActionManager::catchUp(Entry& entry) {
@@ -144,7 +202,7 @@ void ActionManager::catchUp(Entry& entry) {
         const std::uint64_t first = std::max(run.first, from);
         const std::uint64_t end = run.first + run.count;
         if (first < end) {
-            replay(*entry.frames, run.dt, end - first);
+            replay(*entry.endless, run.dt, end - first);
         }
     }
     catchingUp_ = false;
@@ -159,15 +217,19 @@ void ActionManager::replay(RepeatForever& action, float dt, std::uint64_t n) {
             break;
         }
     }
-    // ...then one round measured: from a clean restart every round is the same, so whole
-    // rounds change nothing and are skipped.
+    // ...then one round measured: from a clean restart every round runs the same, so whole
+    // rounds that end where they began change nothing and are skipped.
+    const Node* target = action.target();
+    const Vec2 start = target ? target->position() : Vec2();
     std::uint64_t round = 0;
     while (n > 0 && round < kLongestRound) {
         action.step(dt);
         --n;
         ++round;
         if (action.restartedCleanly()) {
-            n %= round;
+            if (target && target->position() == start) {
+                n %= round;
+            }
             break;
         }
     }
@@ -181,9 +243,21 @@ void ActionManager::defer(std::unique_ptr<Entry>& slot) {
     entry.deferred = true;
     entry.owedFrom = frames_;
     ++liveDeferred_;
-    static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(true);
+    if (entry.framesOnly) {
+        static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(true);
+    }
+    entry.slot = deferred_.size();
     deferred_.push_back(std::move(slot));
-    ++retiredInList_; // the slot left behind is swept like a retired one
+    ++holesInEntries_; // the slot left behind is swept like a retired one
+}
+
+void ActionManager::undefer(Entry& entry) {
+    std::unique_ptr<Entry>& slot = deferred_[entry.slot];
+    entry.deferred = false;
+    --liveDeferred_;
+    entry.slot = entries_.size();
+    entries_.push_back(std::move(slot));
+    ++holesInDeferred_;
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
@@ -216,7 +290,7 @@ void ActionManager::update(float dt) {
         action->step(dt);
         if (action->isDone()) {
             retire(entry);
-        } else if (entry.frames) {
+        } else if (entry.framesOnly) {
             defer(entries_[i]); // stepped once; from now on only when looked at
         }
     }
@@ -225,7 +299,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (updating_ || retired_.empty()) {
+    if (updating_) {
         return;
     }
     // References go last, once the list is consistent again: releasing a target may
@@ -236,15 +310,22 @@ void ActionManager::compact() {
         dropped.emplace_back(std::move(entry->action), std::move(entry->target));
     }
     retired_.clear();
-    if (retiredInList_ >= kSweepAtLeast &&
-        retiredInList_ * 2 >= entries_.size() + deferred_.size()) {
-        const auto gone = [](const std::unique_ptr<Entry>& entry) {
-            return !entry || entry->removed;
-        };
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
-        deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), gone), deferred_.end());
-        retiredInList_ = 0;
+    sweep(entries_, holesInEntries_);
+    sweep(deferred_, holesInDeferred_);
+}
+
+void ActionManager::sweep(std::vector<std::unique_ptr<Entry>>& list, std::size_t& holes) {
+    if (holes < kSweepAtLeast || holes * 2 < list.size()) {
+        return;
     }
+    list.erase(std::remove_if(
+                   list.begin(), list.end(),
+                   [](const std::unique_ptr<Entry>& entry) { return !entry || entry->removed; }),
+               list.end());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->slot = i;
+    }
+    holes = 0;
 }
 
 } // namespace engine

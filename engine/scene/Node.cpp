@@ -170,6 +170,7 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& visit) {
 // --- properties ----------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
+    catchUpActions(); // the missed steps come first, as they would have
     position_ = position;
 }
 
@@ -178,6 +179,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 }
 
 void Node::setContentSize(const Size& size) {
+    catchUpActions();
     contentSize_ = size;
 }
 
@@ -214,6 +216,7 @@ unsigned char Node::displayedOpacity() const {
 // --- geometry --------------------------------------------------------------------
 
 Transform Node::nodeToParentTransform() const {
+    catchUpActions();
     // translate(position) * scale * translate(-anchor * contentSize)
     return {scaleX_, scaleY_, position_.x - anchor_.x * contentSize_.width * scaleX_,
             position_.y - anchor_.y * contentSize_.height * scaleY_};
@@ -341,6 +344,11 @@ void Node::pause() {
 
 void Node::resume() {
     setCallbacksPaused(false);
+}
+
+void Node::catchUpOwedActions() const {
+    // Catching up changes where the node is, not what it is.
+    Director::instance().actionManager()->catchUp(*const_cast<Node*>(this));
 }
 
 void Node::setCallbacksPaused(bool paused) {

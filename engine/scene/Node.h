@@ -44,11 +44,17 @@ public:
     // --- properties ---------------------------------------------------------
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    const Vec2& position() const { return position_; }
+    const Vec2& position() const {
+        catchUpActions();
+        return position_;
+    }
     void setAnchorPoint(const Vec2& anchor);
     const Vec2& anchorPoint() const { return anchor_; }
     virtual void setContentSize(const Size& size);
-    const Size& contentSize() const { return contentSize_; }
+    const Size& contentSize() const {
+        catchUpActions();
+        return contentSize_;
+    }
     void setScale(float scale);
     void setScaleX(float scale);
     void setScaleY(float scale);
@@ -110,6 +116,9 @@ public:
     // Suspends this node's scheduled callbacks and actions (not its children's).
     virtual void pause();
     virtual void resume();
+    // Set by the ActionManager while the node's actions sleep (ActionManager::sleepTarget):
+    // every read or change of its place or size first replays the steps they missed.
+    void setActionsOwed(bool owed) { actionsOwed_ = owed; }
 
     // --- drawing ------------------------------------------------------------
     // Draws this node and its children; skips what lies wholly outside the visible area.
@@ -129,6 +138,12 @@ protected:
 
 private:
     void setCallbacksPaused(bool paused);
+    void catchUpActions() const {
+        if (actionsOwed_) {
+            catchUpOwedActions();
+        }
+    }
+    void catchUpOwedActions() const;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -149,6 +164,7 @@ private:
     bool cascadeOpacity_ = false;
     Color3B color_;
     bool running_ = false;
+    bool actionsOwed_ = false;
 };
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/actions/Sequence.h"
 #include "game/app/AnimationUtil.h"
 
+#include <algorithm>
+
 EnemyHornet::EnemyHornet(float flyDis) : m_fFlyDis(flyDis) {
     m_iEnemyType = kEnemyTypeHornet;
     m_enemySize = engine::Size(100, 80);
@@ -16,6 +18,10 @@ EnemyHornet::EnemyHornet(float flyDis) : m_fFlyDis(flyDis) {
 
 void EnemyHornet::launchEnemy() {
     m_enemyState = EnemyState::Active;
+    const float x = position().x;
+    const float half = m_enemySize.width / 2;
+    m_fReachLeft = std::min(x, x - m_fFlyDis) - half;
+    m_fReachRight = std::max(x, x - m_fFlyDis) + half;
     m_pEnemySprite->runAction(engine::RepeatForever::create(
         AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Bird)));
     // The bird art faces left: flipped on the way back.

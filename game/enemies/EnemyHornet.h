@@ -15,9 +15,18 @@ public:
     void update(float dt) override;
     // Body contact hurts and marks the hornet Dead until its next frame re-activates it.
     int checkCollisionWithHero() override;
+    // In flight it only goes out and back; marked Dead by a touch it must wake each frame.
+    bool canSleep() const override { return m_enemyState == EnemyState::Active; }
+    // The whole flight, as launched.
+    float reachLeft() const override { return m_fReachLeft; }
+    float reachRight() const override { return m_fReachRight; }
 
     void setFlyDis(float flyDis) { m_fFlyDis = flyDis; }
     float getFlyDis() const { return m_fFlyDis; }
 
     float m_fFlyDis; // length of each leg of the flight, in pixels
+
+private:
+    float m_fReachLeft = 0;
+    float m_fReachRight = 0;
 };

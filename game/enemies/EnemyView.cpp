@@ -1,9 +1,11 @@
 #include "game/enemies/EnemyView.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "game/enemies/FrameSprite.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
@@ -37,6 +39,30 @@ void EnemyView::setEnemyState(EnemyState s) {
 void EnemyView::stopEnemyAction() {
     m_pEnemySprite->stopAllActions();
     stopAllActions();
+}
+
+bool EnemyView::setAsleep(bool asleep) {
+    if (asleep == m_bAsleep) {
+        return true;
+    }
+    engine::Director& director = engine::Director::instance();
+    engine::ActionManager& actions = *director.actionManager();
+    if (asleep) {
+        if (!actions.sleepTarget(this)) {
+            return false;
+        }
+        if (!actions.sleepTarget(m_pEnemySprite)) {
+            actions.wakeTarget(this);
+            return false;
+        }
+        director.scheduler()->pauseTarget(this);
+    } else {
+        actions.wakeTarget(m_pEnemySprite);
+        actions.wakeTarget(this);
+        director.scheduler()->resumeTarget(this);
+    }
+    m_bAsleep = asleep;
+    return true;
 }
 
 void EnemyView::checkState() {

@@ -29,6 +29,18 @@ public:
     // Starts the kind's animation and its per-frame step; called again on every resume.
     virtual void launchEnemy() = 0;
 
+    // True while the enemy, far from the view, would only repeat itself: its step and its
+    // actions may then sleep (a walker still waiting, a hornet in flight).
+    virtual bool canSleep() const { return false; }
+    // The span of map x the enemy's body covers while it repeats itself.
+    virtual float reachLeft() const { return position().x - m_enemySize.width / 2; }
+    virtual float reachRight() const { return position().x + m_enemySize.width / 2; }
+    // Suspends the per-frame step and the actions of the node and its body, which then owe
+    // the frames they miss and catch up when read, or resumes them. False, with nothing
+    // changed, when the actions cannot sleep.
+    bool setAsleep(bool asleep);
+    bool isAsleep() const { return m_bAsleep; }
+
     // Lands on solid tiles under the position, applies gravity; Dead over water or below 0.
     void enemyCollistionV();
     // Turns away from solid or water tiles at either side, halving the speed.
@@ -61,4 +73,7 @@ protected:
     engine::Rect enemyHeadBox() const;
     // Body contact only, marking the enemy Dead until its next frame (hedgehog, hornet).
     int touchHurtsHero();
+
+private:
+    bool m_bAsleep = false;
 };

@@ -10,6 +10,8 @@ public:
     // Runs the walk animation with the flip of the current direction; starts the step.
     void launchEnemy() override;
     void update(float dt) override;
+    // Until it first comes into view it only waits.
+    bool canSleep() const override { return m_enemyState == EnemyState::Waiting; }
 
     // On the ground: turns at the map's left edge and at tiles (solid or water) beside it.
     void enemyCollistionH();

@@ -3,6 +3,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
@@ -10,8 +12,10 @@
 #include "game/enemies/EnemyHornet.h"
 #include "game/enemies/EnemySnail.h"
 #include "game/enemies/FrameSprite.h"
+#include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 
+#include <algorithm>
 #include <cmath>
 
 MapView* MapView::m_pMapView = nullptr;
@@ -19,6 +23,8 @@ MapView* MapView::m_pMapView = nullptr;
 namespace {
 
 constexpr float kCellSize = 64;
+// Far more than the view scrolls in a frame or any enemy's art overhangs its body.
+constexpr float kWakeMargin = 512;
 
 // tileType for the load-time scans, which also report a tile that lacks its "type".
 bool scannedType(const MapView& map, const engine::TMXLayer& layer, int column, int row,
@@ -141,6 +147,7 @@ int MapView::getTileTypeforPos(const engine::Vec2& tileCoord) const {
 }
 
 void MapView::pauseGameMap() {
+    m_offScreenEnemies.wakeAll(); // the waiting ones go on checking the window meanwhile
     for (const engine::RefPtr<EnemyView>& enemy : m_pEnemyArray) {
         if (enemy->getEnemyState() == EnemyState::Active &&
             enemy->getEnemyType() != kEnemyTypeHornet) {
@@ -163,9 +170,31 @@ void MapView::resumeGameMap() {
 }
 
 void MapView::update(float) {
+    restEnemiesOffScreen();
     if (!DataUtil::bIsShowDialog) {
         enemyVSHero();
     }
+}
+
+void MapView::viewResized() {
+    engine::TMXTiledMap::viewResized();
+    if (isRunning()) {
+        restEnemiesOffScreen();
+    }
+}
+
+void MapView::restEnemiesOffScreen() {
+    engine::Director& director = engine::Director::instance();
+    // The activation check's window...
+    float left = GameScene::getMapMaxH();
+    float right = left + director.winSize().width;
+    // ...and what the window shows, which is wider on a wide screen.
+    if (const engine::View* view = director.view()) {
+        const engine::Rect shown = view->visibleRect();
+        left = std::min(left, convertToNodeSpace(shown.origin).x);
+        right = std::max(right, convertToNodeSpace(engine::Vec2(shown.maxX(), shown.maxY())).x);
+    }
+    m_offScreenEnemies.update(m_pEnemyArray, left - kWakeMargin, right + kWakeMargin);
 }
 
 engine::Sprite* MapView::addObjectSprite(const std::string& frameName, const std::string& kind,
@@ -272,7 +301,8 @@ void MapView::enemyVSHero() {
     const std::size_t count = m_pEnemyArray.size();
     for (std::size_t i = 0; i < count; ++i) {
         EnemyView* enemy = m_pEnemyArray[i].get();
-        if (enemy->getEnemyState() != EnemyState::Active) {
+        // A sleeping enemy is far beyond the window, so out of the hero's reach.
+        if (enemy->getEnemyState() != EnemyState::Active || enemy->isAsleep()) {
             continue;
         }
         switch (enemy->checkCollisionWithHero()) {

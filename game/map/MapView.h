@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXTiledMap.h"
+#include "game/map/OffScreenEnemies.h"
 #include "game/map/TileType.h"
 
 #include <cstdint>
@@ -41,11 +42,15 @@ public:
     // The TileType code of the cell; kTileTypeEmpty outside the map.
     int getTileTypeforPos(const engine::Vec2& tileCoord) const;
 
-    // Stops the map's step and its active enemies except hornets; resume restarts them.
+    // Stops the map's step and its active enemies except hornets (the sleeping ones wake);
+    // resume restarts them.
     void pauseGameMap();
     void resumeGameMap();
-    // The enemy contest, unless a dialog suspends play.
+    // Puts the enemies far from the view to sleep or wakes them, then the enemy contest,
+    // unless a dialog suspends play.
     void update(float dt) override;
+    // A wider window may show sleeping enemies: they wake at once.
+    void viewResized() override;
 
     // The coin of the cell: sound, a rising "+100", a sparkle, the tile gone.
     void pickupCoins(const engine::Vec2& tileCoord);
@@ -86,4 +91,9 @@ private:
     engine::Sprite* objectSprite(int tag, const std::string& kind) const;
     engine::Sprite* addObjectSprite(const std::string& frameName, const std::string& kind,
                                     int column, int row, float scale);
+    // The view, the enemies' activation window and the hero, in map x, with room for the
+    // scroll of a frame.
+    void restEnemiesOffScreen();
+
+    OffScreenEnemies m_offScreenEnemies;
 };
