@@ -96,7 +96,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
             error = "--trace: " + error;
             return false;
         }
-        trace_ = std::make_unique<TraceWriter>(host, traceFile_);
+        trace_ = std::make_unique<TraceWriter>(host, traceFile_, options.traceEvery);
     }
     if (!options.recordFile.empty()) {
         if (overwrites("--record", options.recordFile,

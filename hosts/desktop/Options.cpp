@@ -127,6 +127,14 @@ const std::vector<Flag>& flags() {
          "score, totalCoin, level, dialog, mapMaxH, world, starFill, starDone, enemies or "
          "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes)",
          Runs::Both, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
+        {"--trace-every", "K",
+         "with --trace: the line of frames 0, K, 2K, ... only, each with the events since the "
+         "line before (for long runs)",
+         Runs::Both,
+         [](Options& o, const std::string& v) {
+             std::string error = wholeNumber(v, o.traceEvery);
+             return error.empty() && o.traceEvery == 0 ? "must be at least 1" : error;
+         }},
         {"--record", "FILE",
          "write what the player does in the window as an input script (the --input verbs, "
          "each with its frame); berry-run --headless --input FILE plays the same run again",
@@ -202,6 +210,9 @@ std::string crossCheck(const Options& o, const std::vector<const Flag*>& seen) {
     }
     if (o.headless && !o.frameStatsFile.empty()) {
         return "--frame-stats needs a window (headless frames are not paced)";
+    }
+    if (o.traceEvery != 1 && o.traceFile.empty()) {
+        return "--trace-every needs --trace";
     }
     if ((o.screenshotEvery == 0) != o.screenshotDir.empty()) {
         return "--screenshot-every and --screenshot-dir go together";

@@ -17,15 +17,16 @@ struct Options {
     std::string screenshot;              // PNG of the last frame
     std::uint64_t screenshotEvery = 0;   // with screenshotDir: every K-th frame from frame 0
     std::string screenshotDir;
-    std::string dataDir;        // writable directory
-    int level = 0;              // start this level directly (0: the main menu)
-    std::string mapFile;        // TMX file played as every level's map (level 1 when no level)
-    std::string inputFile;      // input script
-    std::string traceFile;      // one JSON line per frame
-    std::string recordFile;     // the player's input, written as an input script
-    std::string configUrl;      // base address of the remote configuration (https://)
-    std::string caFile;         // CA bundle trusted besides the system's
-    std::string frameStatsFile; // the window's frame times, CSV, written at exit
+    std::string dataDir;          // writable directory
+    int level = 0;                // start this level directly (0: the main menu)
+    std::string mapFile;          // TMX file played as every level's map (level 1 when no level)
+    std::string inputFile;        // input script
+    std::string traceFile;        // one JSON line per frame
+    std::uint64_t traceEvery = 1; // the trace's line of every K-th frame only, from frame 0
+    std::string recordFile;       // the player's input, written as an input script
+    std::string configUrl;        // base address of the remote configuration (https://)
+    std::string caFile;           // CA bundle trusted besides the system's
+    std::string frameStatsFile;   // the window's frame times, CSV, written at exit
     struct FrameSize {
         int width;
         int height;

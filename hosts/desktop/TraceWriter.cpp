@@ -15,7 +15,8 @@
 
 namespace desktop {
 
-TraceWriter::TraceWriter(HostActivity& host, std::FILE* out) : host_(host), out_(out) {
+TraceWriter::TraceWriter(HostActivity& host, std::FILE* out, std::uint64_t every)
+    : host_(host), out_(out), every_(every) {
     host_.setListener([this](const HostRequest& request) {
         JsonLine json;
         json.beginObject().key("host").value(request.method).key("code").value(request.code);
@@ -129,9 +130,13 @@ std::string TraceWriter::line(std::uint64_t frame) {
 }
 
 void TraceWriter::afterFrame(std::uint64_t frame) {
-    const std::string text = line(frame);
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
+    if (frame % every_ == 0) {
+        const std::string text = line(frame);
+        std::fputs(text.c_str(), out_);
+        std::fputc('\n', out_);
+    } else {
+        noteSceneChange(); // a screen that comes and goes between lines is still told
+    }
     if (engine::Director::instance().hasEnded()) {
         lastScene_ = nullptr;
     }

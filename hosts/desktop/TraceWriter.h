@@ -22,8 +22,9 @@ class HostActivity;
 // Events from before frame 0 (the launch) go with frame 0.
 class TraceWriter : public FrameHook {
 public:
-    // Listens to the host from now on; the other sources are taken in beforeLaunch.
-    TraceWriter(HostActivity& host, std::FILE* out);
+    // Listens to the host from now on; the other sources are taken in beforeLaunch. Writes
+    // the line of every `every`-th frame, with the events since the last line.
+    TraceWriter(HostActivity& host, std::FILE* out, std::uint64_t every = 1);
     ~TraceWriter() override;
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
@@ -43,6 +44,7 @@ private:
 
     HostActivity& host_;
     std::FILE* out_;
+    std::uint64_t every_;
     std::vector<std::string> events_; // each a whole JSON object
     // Held so that a new scene at the old one's address still counts as a replacement.
     engine::RefPtr<engine::Scene> lastScene_;

@@ -10,6 +10,11 @@ the replay and the block of frames that holds the first differing line (the list
 short hash of every 50 lines); for the exact line, keep the traces of the earlier build
 (--keep DIR) and compare the new ones with them (--against DIR).
 
+Each replay is also played with the game looked at only every 613th frame (--trace-every):
+those lines must equal the same frames' lines of the full trace, events aside, because what
+nothing reads meanwhile (enemies asleep far from the view, animations off screen) must catch
+up exactly when it is read.
+
 Two things in a trace belong to the machine, not the game, and are taken out before
 hashing: the writable directory's path, and the outcome of the launch's configuration
 download (the build's address never resolves, but the error text and the frame in which
@@ -18,6 +23,7 @@ the failure arrives depend on the resolver and the thread's timing)."""
 import argparse
 import concurrent.futures
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -29,6 +35,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 REPLAYS = os.path.join(ROOT, "replays")
 HASHES = os.path.join(REPLAYS, "trace-hashes.txt")
 BLOCK = 50
+# Longer than two rounds of any endless action of the levels, so catching up skips rounds.
+SAMPLED = 613
 DATA = "$DATA/"
 # The download's own log lines, with the comma that joins each to its neighbours.
 DOWNLOAD = r'\{"log":"(?:response code: -?\d+|response failed|error buffer: (?:[^"\\]|\\.)*)"\}'
@@ -47,8 +55,9 @@ def header(replay, text, name):
     return int(match.group(1))
 
 
-def record(binary, name):
-    """The replay's trace lines, normalised, or raises with what went wrong."""
+def record(binary, name, every=1):
+    """The replay's trace lines (of every `every`-th frame), normalised, or raises with what
+    went wrong."""
     script = os.path.join(REPLAYS, name + ".txt")
     with open(script) as f:
         frames = header(name, f.read(), "frames")
@@ -58,7 +67,8 @@ def record(binary, name):
         trace = os.path.join(work, "trace.jsonl")
         data = os.path.join(work, "data")
         run = subprocess.run([binary, "--headless", "--level", str(level), "--input", script,
-                              "--trace", trace, "--frames", str(frames), "--data-dir", data],
+                              "--trace", trace, "--trace-every", str(every),
+                              "--frames", str(frames), "--data-dir", data],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=900)
         if run.returncode != 0:
             raise RuntimeError("%s: berry-run exited with %d:\n%s"
@@ -136,6 +146,24 @@ def compare(name, lines, expected, against):
     return "%s: the trace differs; %s (run with --against for the exact line)" % (name, where)
 
 
+def compare_sampled(name, full, sampled):
+    """How the lines read every SAMPLED frames differ from the full trace's, or None."""
+    state = lambda line: {k: v for k, v in json.loads(line).items() if k != "events"}
+    for line in sampled:
+        now = state(line)
+        frame = now["frame"]
+        if frame >= len(full):
+            return "%s: read every %d frames, frame %d is past the trace" % (name, SAMPLED, frame)
+        was = state(full[frame])
+        if now != was:
+            fields = sorted(k for k in set(now) | set(was) if now.get(k) != was.get(k))
+            return ("%s: read every %d frames, frame %d differs from the trace read every frame "
+                    "in %s" % (name, SAMPLED, frame, ", ".join(fields)))
+    if len(sampled) != (len(full) + SAMPLED - 1) // SAMPLED:
+        return "%s: read every %d frames, %d lines" % (name, SAMPLED, len(sampled))
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("binary")
@@ -161,8 +189,13 @@ def main():
         write_hashes(known)
         print("wrote %d hashes to %s" % (len(traces), os.path.relpath(HASHES, ROOT)))
         return 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        sampled = dict(zip(names, pool.map(lambda n: record(args.binary, n, SAMPLED), names)))
     problems = []
     for name in names:
+        problem = compare_sampled(name, traces[name], sampled[name])
+        if problem:
+            problems.append(problem)
         if name not in known:
             problems.append("%s: no hash in %s (run with --update)" % (name, HASHES))
             continue
@@ -171,7 +204,7 @@ def main():
             problems.append(problem)
     for problem in problems:
         print(problem)
-    print("%d of %d traces as recorded" % (len(names) - len(problems), len(names)))
+    print("%d problems in %d traces" % (len(problems), len(names)))
     return 1 if problems else 0
 
 

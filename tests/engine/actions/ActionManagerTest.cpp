@@ -193,3 +193,66 @@ TEST_F(ActionManagement, SteppingFromInsideAStepIsRefused) {
     EXPECT_DEATH(frames(1), "inside an action's step");
 #endif
 }
+
+TEST_F(ActionManagement, ASleepingNodeIsWhereOneSteppedEveryFrameIsWheneverItIsLookedAt) {
+    // An out-and-back flight that flips a flag at each end (its rounds repeat, so a long sleep
+    // skips them), a leg that does not come back exactly, and a drift that never comes back
+    // (their rounds must all be replayed). An odd frame leaves time carried over meanwhile.
+    struct Case {
+        const char* what;
+        Vec2 start;
+        Vec2 out;
+        Vec2 back;
+    };
+    for (const Case c :
+         {Case{"out and back", Vec2(1280, 64), Vec2(-500, 0), Vec2(500, 0)},
+          Case{"uneven legs", Vec2(1000.1f, 3), Vec2(-333.3f, 1.1f), Vec2(333.3f, -1.1f)},
+          Case{"drift", Vec2(0, 0), Vec2(7.3f, 0), Vec2(7.3f, 0)}}) {
+        bool awakeFlipped = false;
+        bool asleepFlipped = false;
+        const auto flight = [&](bool& flipped) {
+            return RepeatForever::create(Sequence::create(
+                MoveBy::create(2, c.out), CallFunc::create([&] { flipped = true; }),
+                MoveBy::create(2, c.back), CallFunc::create([&] { flipped = false; })));
+        };
+        auto awake = node();
+        auto asleep = node();
+        awake->setPosition(c.start);
+        asleep->setPosition(c.start);
+        awake->runAction(flight(awakeFlipped));
+        asleep->runAction(flight(asleepFlipped));
+        frames(10);
+        ASSERT_TRUE(actions().sleepTarget(asleep.get())) << c.what;
+        int frame = 0;
+        for (int away : {1, 97, 613, 1999, 2990}) {
+            for (int i = 0; i < away; ++i) {
+                actions().update(++frame == 5000 ? 0.013f : kDt);
+            }
+            EXPECT_EQ(asleep->position(), awake->position()) << c.what << " after " << frame;
+            EXPECT_EQ(asleepFlipped, awakeFlipped) << c.what << " after " << frame;
+        }
+        frames(1500);
+        actions().wakeTarget(asleep.get());
+        EXPECT_EQ(asleepFlipped, awakeFlipped) << c.what; // caught up when woken
+        frames(77);
+        EXPECT_EQ(asleep->position(), awake->position()) << c.what;
+        asleep->stopAllActions();
+        awake->stopAllActions();
+    }
+}
+
+TEST_F(ActionManagement, OnlyANodeWithOneEndlessActionCanSleep) {
+    auto finite = node();
+    finite->runAction(MoveBy::create(1, Vec2(10, 0)));
+    auto twoEndless = node();
+    twoEndless->runAction(RepeatForever::create(MoveBy::create(1, Vec2(10, 0))));
+    twoEndless->runAction(RepeatForever::create(MoveBy::create(1, Vec2(0, 10))));
+    auto idle = node();
+    EXPECT_FALSE(actions().sleepTarget(finite.get()));
+    EXPECT_FALSE(actions().sleepTarget(twoEndless.get()));
+    EXPECT_TRUE(actions().sleepTarget(idle.get()));
+    // Refused, they go on as before.
+    frames(30);
+    EXPECT_FLOAT_EQ(finite->position().x, 5);
+    EXPECT_FLOAT_EQ(twoEndless->position().y, 5);
+}
