@@ -130,11 +130,7 @@ const std::vector<Flag>& flags() {
         {"--trace-every", "K",
          "with --trace: the line of frames 0, K, 2K, ... only, each with the events since the "
          "line before (for long runs)",
-         Runs::Both,
-         [](Options& o, const std::string& v) {
-             std::string error = wholeNumber(v, o.traceEvery);
-             return error.empty() && o.traceEvery == 0 ? "must be at least 1" : error;
-         }},
+         Runs::Both, [](Options& o, const std::string& v) { return wholeNumber(v, o.traceEvery); }},
         {"--record", "FILE",
          "write what the player does in the window as an input script (the --input verbs, "
          "each with its frame); berry-run --headless --input FILE plays the same run again",

@@ -65,6 +65,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--record", "r.txt"}, "--record records a window run"},
         {{"--headless", "--screenshot-every", "10"}, "go together"},
         {{"--headless", "--screenshot-dir", "d"}, "go together"},
+        {{"--headless", "--trace-every", "10"}, "--trace-every needs --trace"},
+        {{"--headless", "--trace", "t.jsonl", "--trace-every", "0"}, "not \"0\""},
         {{"--data-dir="}, "--data-dir wants a non-empty value"},
         {{"--window-size", "1024"},
          "--window-size wants WIDTHxHEIGHT with a width from 200 and "
@@ -85,9 +87,10 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
 
 TEST(OptionsTest, HelpDocumentsEveryFlag) {
     const std::string help = Options::helpText();
-    for (const char* flag : {"--help", "--headless", "--frames N", "--realtime",
-                             "--screenshot FILE", "--screenshot-every K", "--screenshot-dir DIR",
-                             "--data-dir DIR", "--record FILE", "keys.json", "F5"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--frames N", "--realtime", "--screenshot FILE",
+          "--screenshot-every K", "--screenshot-dir DIR", "--trace-every K", "--data-dir DIR",
+          "--record FILE", "keys.json", "F5"}) {
         EXPECT_THAT(help, HasSubstr(flag));
     }
 }
