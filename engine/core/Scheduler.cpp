@@ -49,6 +49,7 @@ Scheduler::Entry* Scheduler::findTimer(const Ref* target, const std::string& key
 }
 
 void Scheduler::add(std::unique_ptr<Entry> entry) {
+    entry->seq = nextSeq_++;
     byTarget_[entry->target.get()].push_back(entry.get());
     if (updating_) {
         added_.push_back(std::move(entry));
@@ -60,11 +61,55 @@ void Scheduler::add(std::unique_ptr<Entry> entry) {
 }
 
 void Scheduler::insertUpdate(std::unique_ptr<Entry> entry) {
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), entry->priority,
-                               [](int priority, const std::unique_ptr<Entry>& other) {
-                                   return priority < other->priority;
-                               });
+    auto at = std::upper_bound(
+        updates_.begin(), updates_.end(), entry,
+        [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->seq < b->seq;
+        });
     updates_.insert(at, std::move(entry));
+}
+
+void Scheduler::suspendUpdate(Node* node) {
+    Entry* entry = findUpdate(node);
+    if (!entry || entry->suspended) {
+        return;
+    }
+    entry->suspended = true;
+    if (updating_) {
+        suspendedInUpdates_ = true; // indexes into updates_ must hold until the frame ends
+    } else {
+        setSuspendedAside();
+    }
+}
+
+void Scheduler::restoreUpdate(Node* node) {
+    Entry* entry = findUpdate(node);
+    if (!entry || !entry->suspended) {
+        return;
+    }
+    entry->suspended = false;
+    auto it = std::find_if(suspended_.begin(), suspended_.end(),
+                           [&](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
+    if (it == suspended_.end()) {
+        return; // suspended and restored within one frame: still in its place
+    }
+    std::unique_ptr<Entry> back = std::move(*it);
+    suspended_.erase(it);
+    if (updating_) {
+        added_.push_back(std::move(back));
+    } else {
+        insertUpdate(std::move(back));
+    }
+}
+
+void Scheduler::setSuspendedAside() {
+    suspendedInUpdates_ = false;
+    for (auto& entry : updates_) {
+        if (entry->suspended && !entry->removed) {
+            suspended_.push_back(std::move(entry));
+        }
+    }
+    updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
 }
 
 void Scheduler::retire(Entry& entry) {
@@ -160,7 +205,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (List* list : {&updates_, &timers_, &added_}) {
+    for (List* list : {&updates_, &timers_, &added_, &suspended_}) {
         for (auto& entry : *list) {
             if (!entry->removed) {
                 retire(*entry);
@@ -200,7 +245,7 @@ void Scheduler::update(float dt) {
     // indexes stay valid across the callbacks.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         Entry& entry = *updates_[i];
-        if (!entry.removed && !entry.paused) {
+        if (!entry.removed && !entry.paused && !entry.suspended) {
             entry.node->update(dt);
         }
     }
@@ -212,6 +257,9 @@ void Scheduler::update(float dt) {
     }
     updating_ = false;
 
+    if (suspendedInUpdates_) {
+        setSuspendedAside();
+    }
     List added;
     added.swap(added_);
     for (auto& entry : added) {
@@ -249,9 +297,9 @@ void Scheduler::compact() {
         dropped.emplace_back(std::move(entry->callback), std::move(entry->target));
     }
     retired_.clear();
-    const std::size_t total = updates_.size() + timers_.size() + added_.size();
+    const std::size_t total = updates_.size() + timers_.size() + added_.size() + suspended_.size();
     if (retiredInLists_ >= kSweepAtLeast && retiredInLists_ * 2 >= total) {
-        for (List* list : {&updates_, &timers_, &added_}) {
+        for (List* list : {&updates_, &timers_, &added_, &suspended_}) {
             list->erase(
                 std::remove_if(list->begin(), list->end(),
                                [](const std::unique_ptr<Entry>& entry) { return entry->removed; }),

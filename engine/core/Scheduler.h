@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ public:
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
 
+    // Takes the node's update out of the frame without losing its place: it runs again, in
+    // the order it had, from the frame after restoreUpdate. Costs nothing per frame meanwhile
+    // (a paused update is still looked at every frame). Pausing and resuming still apply.
+    void suspendUpdate(Node* node);
+    void restoreUpdate(Node* node);
+
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     // True when the target has entries and all of them are paused.
@@ -63,6 +70,8 @@ private:
         double elapsed = 0;
         bool paused = false;
         bool removed = false;
+        bool suspended = false;
+        std::uint64_t seq = 0; // order of scheduling: places an update among equal priorities
     };
     using List = std::vector<std::unique_ptr<Entry>>;
 
@@ -71,7 +80,10 @@ private:
     // The live entries of a target; empty when it has none.
     const std::vector<Entry*>& entriesOf(const Ref* target) const;
     void add(std::unique_ptr<Entry> entry);
+    // Into updates_ at its place by priority, then order of scheduling.
     void insertUpdate(std::unique_ptr<Entry> entry);
+    // Moves the suspended entries of updates_ to suspended_.
+    void setSuspendedAside();
     void retire(Entry& entry);
     void runTimer(Entry& entry, float dt);
     // Drops the references of retired entries and, now and then, the retired entries.
@@ -79,7 +91,10 @@ private:
 
     List updates_; // sorted by priority, stable
     List timers_;
-    List added_; // scheduled during update(), merged after it
+    List added_;     // scheduled or restored during update(), merged after it
+    List suspended_; // updates taken out of the frame by suspendUpdate
+    std::uint64_t nextSeq_ = 0;
+    bool suspendedInUpdates_ = false; // suspended during update(), set aside after it
     // Live entries by target, so per-target work costs what the target has, not the whole list.
     std::unordered_map<const Ref*, std::vector<Entry*>> byTarget_;
     std::vector<Entry*> retired_; // still holding their references

@@ -55,11 +55,11 @@ bool EnemyView::setAsleep(bool asleep) {
             actions.wakeTarget(this);
             return false;
         }
-        director.scheduler()->pauseTarget(this);
+        director.scheduler()->suspendUpdate(this);
     } else {
         actions.wakeTarget(m_pEnemySprite);
         actions.wakeTarget(this);
-        director.scheduler()->resumeTarget(this);
+        director.scheduler()->restoreUpdate(this);
     }
     m_bAsleep = asleep;
     return true;

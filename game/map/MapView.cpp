@@ -297,32 +297,40 @@ void MapView::enemyVSHero() {
     if (!hero) {
         return;
     }
-    // Entries appended meanwhile (a heart from a bump) wait for the next frame.
+    // A sleeping enemy is far beyond the window, so out of the hero's reach: only the awake
+    // ones meet the hero, in spawn order. Entries appended meanwhile (a heart from a bump)
+    // wait for the next frame.
+    const std::vector<std::size_t>& awake = m_offScreenEnemies.awake();
+    for (std::size_t i = 0; i < awake.size(); ++i) {
+        contestWithHero(*m_pEnemyArray[awake[i]], *hero);
+    }
     const std::size_t count = m_pEnemyArray.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        EnemyView* enemy = m_pEnemyArray[i].get();
-        // A sleeping enemy is far beyond the window, so out of the hero's reach.
-        if (enemy->getEnemyState() != EnemyState::Active || enemy->isAsleep()) {
-            continue;
+    for (std::size_t i = m_offScreenEnemies.known(); i < count; ++i) {
+        contestWithHero(*m_pEnemyArray[i], *hero);
+    }
+}
+
+void MapView::contestWithHero(EnemyView& enemy, HeroView& hero) {
+    if (enemy.getEnemyState() != EnemyState::Active) {
+        return;
+    }
+    switch (enemy.checkCollisionWithHero()) {
+    case kContactHurt:
+        if (!hero.getIsSafeTime()) {
+            hero.changeForGotEnemy();
         }
-        switch (enemy->checkCollisionWithHero()) {
-        case kContactHurt:
-            if (!hero->getIsSafeTime()) {
-                hero->changeForGotEnemy();
-            }
-            break;
-        case kContactPickup:
-            AudioUtil::playSound("sound/life.mp3", false);
-            DataUtil::iCurrentBlood += 1;
-            enemy->setEnemyState(EnemyState::Dead);
-            break;
-        case kContactStomp:
-            enemy->forKilledByHero();
-            hero->killEnemy();
-            AudioUtil::playSound("sound/hit.mp3", false);
-            break;
-        default:
-            break;
-        }
+        break;
+    case kContactPickup:
+        AudioUtil::playSound("sound/life.mp3", false);
+        DataUtil::iCurrentBlood += 1;
+        enemy.setEnemyState(EnemyState::Dead);
+        break;
+    case kContactStomp:
+        enemy.forKilledByHero();
+        hero.killEnemy();
+        AudioUtil::playSound("sound/hit.mp3", false);
+        break;
+    default:
+        break;
     }
 }

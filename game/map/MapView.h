@@ -13,6 +13,7 @@
 #include <vector>
 
 class EnemyView;
+class HeroView;
 
 // The level's tile map: its three layers shown at half scale (64 x 64 map units a cell), the
 // objects and enemies made from its marker tiles, the tile queries and conversions the
@@ -94,6 +95,8 @@ private:
     // The view, the enemies' activation window and the hero, in map x, with room for the
     // scroll of a frame.
     void restEnemiesOffScreen();
+    // One enemy, if active, against the hero.
+    void contestWithHero(EnemyView& enemy, HeroView& hero);
 
     OffScreenEnemies m_offScreenEnemies;
 };

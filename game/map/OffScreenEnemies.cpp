@@ -7,17 +7,7 @@
 void OffScreenEnemies::update(const std::vector<engine::RefPtr<EnemyView>>& enemies, float spanLeft,
                               float spanRight) {
     if (!m_bOrdered) {
-        for (const engine::RefPtr<EnemyView>& enemy : enemies) {
-            if (enemy->canSleep()) {
-                m_order.push_back({enemy.get(), enemy->reachLeft(), enemy->reachRight()});
-                m_fWidestReach =
-                    std::max(m_fWidestReach, m_order.back().right - m_order.back().left);
-            }
-        }
-        std::stable_sort(m_order.begin(), m_order.end(),
-                         [](const Reach& a, const Reach& b) { return a.left < b.left; });
-        m_bOrdered = true;
-        m_iNearTo = m_order.size(); // all settled below: the far ones go to sleep
+        order(enemies);
     }
     // Only the enemies whose reach may meet the span are looked at one by one.
     const std::size_t from =
@@ -40,15 +30,43 @@ void OffScreenEnemies::update(const std::vector<engine::RefPtr<EnemyView>>& enem
     m_iNearTo = to;
 }
 
-void OffScreenEnemies::settle(const Reach& reach, float spanLeft, float spanRight) {
-    const bool far = reach.right < spanLeft || reach.left > spanRight;
-    reach.enemy->setAsleep(far && reach.enemy->canSleep());
+void OffScreenEnemies::order(const std::vector<engine::RefPtr<EnemyView>>& enemies) {
+    m_bOrdered = true;
+    m_iKnown = enemies.size();
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        m_awake.push_back(i);
+        EnemyView* enemy = enemies[i].get();
+        if (enemy->canSleep()) {
+            m_order.push_back({enemy, i, enemy->reachLeft(), enemy->reachRight()});
+            m_fWidestReach = std::max(m_fWidestReach, m_order.back().right - m_order.back().left);
+        }
+    }
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [](const Reach& a, const Reach& b) { return a.left < b.left; });
+    m_iNearTo = m_order.size(); // all settled at this first update: the far ones go to sleep
 }
 
 void OffScreenEnemies::wakeAll() {
     for (const Reach& reach : m_order) {
-        reach.enemy->setAsleep(false);
+        setAsleep(reach, false);
     }
     m_iNearFrom = 0;
     m_iNearTo = m_order.size();
+}
+
+void OffScreenEnemies::settle(const Reach& reach, float spanLeft, float spanRight) {
+    const bool far = reach.right < spanLeft || reach.left > spanRight;
+    setAsleep(reach, far && reach.enemy->canSleep());
+}
+
+void OffScreenEnemies::setAsleep(const Reach& reach, bool asleep) {
+    if (reach.enemy->isAsleep() == asleep || !reach.enemy->setAsleep(asleep)) {
+        return;
+    }
+    const auto at = std::lower_bound(m_awake.begin(), m_awake.end(), reach.index);
+    if (asleep) {
+        m_awake.erase(at);
+    } else {
+        m_awake.insert(at, reach.index);
+    }
 }

@@ -21,20 +21,30 @@ public:
     // the far ones sleep again.
     void wakeAll();
 
+    // The indexes into the enemy list of the first update that are awake, ascending; every
+    // enemy from `known()` on was added later and never sleeps.
+    const std::vector<std::size_t>& awake() const { return m_awake; }
+    std::size_t known() const { return m_iKnown; }
+
 private:
     struct Reach {
         EnemyView* enemy;
+        std::size_t index; // in the enemy list
         float left;
         float right;
     };
+    void order(const std::vector<engine::RefPtr<EnemyView>>& enemies);
     // Puts the enemy to sleep or wakes it as its reach meets the span.
-    static void settle(const Reach& reach, float spanLeft, float spanRight);
+    void settle(const Reach& reach, float spanLeft, float spanRight);
+    void setAsleep(const Reach& reach, bool asleep);
 
     // The enemies that could sleep at the first update, by the left end of their reach, taken
     // then: it never changes while its enemy can sleep.
     std::vector<Reach> m_order;
     float m_fWidestReach = 0;
     bool m_bOrdered = false;
+    std::size_t m_iKnown = 0; // the enemies at the first update
+    std::vector<std::size_t> m_awake;
     // The part of m_order settled one by one at the last update; the rest sleeps.
     std::size_t m_iNearFrom = 0;
     std::size_t m_iNearTo = 0;
