@@ -1,8 +1,7 @@
 // How the level's logic and its start and end grow with the level. Level 10 is laid end to
-// end 1, 10 and 80 times (length and objects both grow by that factor; only the first copy
-// keeps the hero's start; 80 is the longest the map loader's limit of 2^20 cells allows) and each
-// map is played in turn, round after round, so the figures of the three sizes are measured under
-// the same load:
+// end 1, 10 and 100 times (length and objects both grow by that factor; only the first copy
+// keeps the hero's start) and each map is played in turn, round after round, so the figures of
+// the three sizes are measured under the same load:
 //  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
 //  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
 //    again for an empty scene;
@@ -31,7 +30,7 @@
 
 namespace {
 
-constexpr std::array<int, 3> kScales{1, 10, 80};
+constexpr std::array<int, 3> kScales{1, 10, 100};
 constexpr int kRounds = 3;
 constexpr int kFrames = 600;
 const std::string kMapFolder = BERRY_SOURCE_DIR "/assets/res/map";

@@ -16,9 +16,9 @@
 namespace engine {
 namespace {
 
-// The cells of every layer together: 80 times the largest level (355 x 12 cells, three
+// The cells of every layer together: 164 times the largest level (355 x 12 cells, three
 // layers), small enough that a damaged size cannot exhaust memory.
-constexpr long kMaxCells = 1L << 20;
+constexpr long kMaxCells = 1L << 21;
 // Groups are read recursively; a damaged file must not exhaust the stack.
 constexpr int kMaxGroupDepth = 64;
 
