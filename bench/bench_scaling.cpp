@@ -3,9 +3,12 @@
 // keeps the hero's start) and each map is played in turn, round after round, so the figures of
 // the three sizes are measured under the same load:
 //  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
+//  - us_drawn_frame_xN: one frame drawn through the software renderer as well, alternating
+//    with the logic frames;
 //  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
 //    again for an empty scene;
-//  - frame_ratio_xN and enter_leave_ratio_xN: the same over the size-1 figure.
+//  - frame_ratio_xN, drawn_frame_ratio_xN and enter_leave_ratio_xN: the same over the size-1
+//    figure.
 // Each is the best of its rounds.
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -124,6 +127,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 struct Measured {
     double frame = 1e30;
+    double drawnFrame = 1e30;
     double enterLeave = 1e30;
 };
 
@@ -148,15 +152,20 @@ bool playRound(const std::string& map, Measured& best) {
     }
     const engine::Vec2 start = hero->position();
     double stepping = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    double drawing = 0;
+    for (int frame = 0; frame < 2 * kFrames; ++frame) {
         // The hero back on its landing spot now and then, out of harm's way.
         if (frame % 300 == 0) {
             hero->setPosition(start);
             hero->m_bIsSafeTime = true;
         }
+        const bool drawn = frame % 2 == 1;
+        if (drawn) {
+            director.setNextFrameRendered();
+        }
         begin = std::chrono::steady_clock::now();
         director.mainLoop(1.0f / 60);
-        stepping += secondsSince(begin);
+        (drawn ? drawing : stepping) += secondsSince(begin);
     }
     const bool inPlay = !DataUtil::bIsShowDialog;
 
@@ -166,6 +175,7 @@ bool playRound(const std::string& map, Measured& best) {
     enterLeave += secondsSince(begin);
 
     best.frame = std::min(best.frame, stepping / kFrames);
+    best.drawnFrame = std::min(best.drawnFrame, drawing / kFrames);
     best.enterLeave = std::min(best.enterLeave, enterLeave);
     return inPlay;
 }
@@ -201,6 +211,8 @@ void BM_LevelScaling(benchmark::State& state) {
         state.counters["us_frame" + x] = best[i].frame * 1e6;
         state.counters["ms_enter_leave" + x] = best[i].enterLeave * 1e3;
         state.counters["frame_ratio" + x] = best[i].frame / best[0].frame;
+        state.counters["us_drawn_frame" + x] = best[i].drawnFrame * 1e6;
+        state.counters["drawn_frame_ratio" + x] = best[i].drawnFrame / best[0].drawnFrame;
         state.counters["enter_leave_ratio" + x] = best[i].enterLeave / best[0].enterLeave;
     }
 }
