@@ -33,6 +33,8 @@ public:
 protected:
     Label(std::string text, std::string fontFile, float fontSize);
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
+    // Its stored size lags behind a new text until it is visited.
+    DrawReach drawReach() const override { return DrawReach::Anywhere; }
 
 private:
     // Renders the text when it changed and a renderer is there to do it.

@@ -4,7 +4,9 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Renderer.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,11 +119,14 @@ public:
     virtual void pause();
     virtual void resume();
     // Set by the ActionManager while the node's actions sleep (ActionManager::sleepTarget):
-    // every read or change of its place or size first replays the steps they missed.
+    // every read or change of its place or size first replays the steps they missed. Drawing
+    // judges such a node by where it was last placed, without catching up: whoever lets its
+    // actions sleep keeps it out of view meanwhile.
     void setActionsOwed(bool owed) { actionsOwed_ = owed; }
 
     // --- drawing ------------------------------------------------------------
-    // Draws this node and its children; skips what lies wholly outside the visible area.
+    // Draws this node and its children; skips what lies wholly outside the visible area, and
+    // a whole subtree when nothing in it can show.
     virtual void visit(Renderer& renderer, const Transform& parentTransform);
     // Draws this node alone; the base node draws nothing.
     virtual void draw(Renderer& renderer, const Transform& transform);
@@ -131,12 +136,37 @@ protected:
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Node() override;
 
-    // Children sorted for drawing (stable by z, then order of arrival).
+    // Children sorted for drawing (stable by z, then order of arrival), and their extents
+    // along with them.
     void sortChildren();
     // Detaches without touching the child's reference count.
     void detachChild(Node* child, bool cleanup);
 
+    // What a parent may assume of this node's own drawing when it skips whole subtrees out of
+    // view. A class whose visit() does work of its own must answer Anywhere.
+    enum class DrawReach {
+        Nothing,    // draws nothing itself
+        ContentBox, // drawn only when its content box is in view, as visit() tests
+        Anywhere,   // may draw anywhere, or must be visited: its ancestors are never skipped
+    };
+    // Sized nodes: ContentBox. Without a size a node is drawn wherever it is, so Anywhere,
+    // except the plain Node, whose draw() draws nothing.
+    virtual DrawReach drawReach() const;
+
 private:
+    // Where a child's subtree may draw, in its parent's coordinates.
+    struct Extent {
+        enum class Kind : unsigned char { Empty, Box, Unbounded };
+        Kind kind = Kind::Empty;
+        Rect box;
+
+        // Grows to cover other as well.
+        void include(const Extent& other);
+        // Whether anything in it may show in `reach` (the visible rectangle with a margin)
+        // when its parent is drawn under `world`.
+        bool mayShow(const Transform& world, const Rect& reach) const;
+    };
+
     void setCallbacksPaused(bool paused);
     void catchUpActions() const {
         if (actionsOwed_) {
@@ -144,6 +174,29 @@ private:
         }
     }
     void catchUpOwedActions() const;
+    // The transform from the stored place, without catching up.
+    Transform placement() const;
+    // This node moved, resized or changed below: the record its parent keeps of it is stale,
+    // and so is the parent's in the grandparent, and so on up. A stale node's parent is stale.
+    void extentChanged();
+    // Works out again the extents of the stale children (and theirs first).
+    void refreshChildExtents();
+    // This node's extent in its parent, from its own box and its children's extents.
+    Extent extentInParent();
+    // Each child's index from its place, and the unions from the extents.
+    void reindexChildren();
+
+    // What a node with children keeps so that visit() skips an out-of-view child without
+    // touching it, and a block of kBlock children at a time by their union. The unions only
+    // grow until reindexChildren().
+    struct ChildExtents {
+        static constexpr std::size_t kBlock = 64;
+        std::vector<Extent> each;   // by index in children_
+        std::vector<Extent> blocks; // children [b * kBlock, (b + 1) * kBlock) in blocks[b]
+        Extent all;
+        std::vector<Node*> stale; // children whose extent must be worked out again
+        bool moved = false;       // removals since the indices were last assigned
+    };
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -165,6 +218,11 @@ private:
     Color3B color_;
     bool running_ = false;
     bool actionsOwed_ = false;
+    // Last, to keep the members read every frame together.
+    static constexpr std::size_t kFresh = SIZE_MAX;
+    std::size_t staleSlot_ = kFresh; // where the parent lists this node as stale, if it does
+    unsigned indexInParent_ = 0;
+    std::unique_ptr<ChildExtents> below_; // made with the first child
 };
 
 } // namespace engine
