@@ -79,3 +79,21 @@ TEST_F(Labels, MissingFontOrEmptyTextDrawsNothing) {
     EXPECT_EQ(lost->contentSize(), Size());
     EXPECT_EQ(logs, std::vector<std::string>{"Label: cannot find font \"res/none.ttf\""});
 }
+
+TEST_F(Labels, ATextGrowingIntoViewIsDrawnThoughItsParentLiesOutside) {
+    setFrame(Size(960, 540));
+    RefPtr<Node> root(Node::create());
+    Node* sign = Node::create();
+    sign->setPosition(1200, 100); // right of the view, and its label with it
+    sign->setContentSize(Size(10, 10));
+    root->addChild(sign);
+    Label* text = Label::createWithTTF("+1", kFont, 32);
+    sign->addChild(text);
+    root->visit(renderer, Transform{});
+    EXPECT_TRUE(renderer.quads.empty());
+
+    text->setString(std::string(100, 'x')); // 1000 wide about its middle: reaches x 700
+    root->visit(renderer, Transform{});
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_EQ(renderer.quads[0].destination.minX(), 700);
+}
