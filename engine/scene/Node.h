@@ -143,7 +143,8 @@ protected:
     void detachChild(Node* child, bool cleanup);
 
     // What a parent may assume of this node's own drawing when it skips whole subtrees out of
-    // view. A class whose visit() does work of its own must answer Anywhere.
+    // view. A class whose visit() does work of its own must answer Anywhere, and that work
+    // must stay within its own subtree; the answer may change only with the size.
     enum class DrawReach {
         Nothing,    // draws nothing itself
         ContentBox, // drawn only when its content box is in view, as visit() tests
