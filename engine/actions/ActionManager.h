@@ -89,7 +89,7 @@ private:
     static void sweep(std::vector<std::unique_ptr<Entry>>& list, std::size_t& holes);
 
     std::vector<std::unique_ptr<Entry>> entries_;  // stepped every frame, in the order added
-    std::vector<std::unique_ptr<Entry>> deferred_; // stepped when their sprite is looked at
+    std::vector<std::unique_ptr<Entry>> deferred_; // stepped when looked at or woken
     // Live entries by target, so per-target work costs what the target has, not every entry.
     std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
     std::vector<Entry*> retired_;     // still holding their references

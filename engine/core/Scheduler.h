@@ -89,7 +89,7 @@ private:
     // Drops the references of retired entries and, now and then, the retired entries.
     void compact();
 
-    List updates_; // sorted by priority, stable
+    List updates_; // sorted by priority, then order of scheduling
     List timers_;
     List added_;     // scheduled or restored during update(), merged after it
     List suspended_; // updates taken out of the frame by suspendUpdate
