@@ -34,12 +34,6 @@ ActionManager::~ActionManager() {
     compact();
 }
 
-const std::vector<ActionManager::Entry*>& ActionManager::entriesOf(const Node* target) const {
-    static const std::vector<Entry*> none;
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? none : it->second;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         log("ActionManager: addAction needs an action and a target");
@@ -54,7 +48,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->framesOnly =
         entry->endless && entry->endless->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target);
     entry->slot = entries_.size();
-    byTarget_[target].push_back(entry.get());
+    byTarget_.add(target, entry.get());
     entries_.push_back(std::move(entry));
     action->startWithTarget(target);
 }
@@ -71,12 +65,7 @@ void ActionManager::retire(Entry& entry) {
         --liveDeferred_;
     }
     entry.removed = true;
-    auto it = byTarget_.find(entry.target.get());
-    std::vector<Entry*>& live = it->second;
-    live.erase(std::find(live.begin(), live.end(), &entry));
-    if (live.empty()) {
-        byTarget_.erase(it);
-    }
+    byTarget_.remove(entry.target.get(), &entry);
     if (wasDeferred) {
         refreshOwedFlags(*entry.target);
     }
@@ -89,7 +78,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    for (Entry* entry : entriesOf(action->target())) {
+    for (Entry* entry : byTarget_.of(action->target())) {
         if (entry->action == action) {
             retire(*entry);
             break;
@@ -100,14 +89,14 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Oldest first; a stop() may start actions on the target, and those go too.
-    while (byTarget_.count(target)) {
-        retire(*byTarget_.find(target)->second.front());
+    while (!byTarget_.of(target).empty()) {
+        retire(*byTarget_.of(target).front());
     }
     compact();
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    for (Entry* entry : entriesOf(target)) {
+    for (Entry* entry : byTarget_.of(target)) {
         if (entry->deferred && !entry->paused) {
             catchUp(*entry);
         }
@@ -116,7 +105,7 @@ void ActionManager::pauseTarget(Node* target) {
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    for (Entry* entry : entriesOf(target)) {
+    for (Entry* entry : byTarget_.of(target)) {
         if (entry->deferred && entry->paused) {
             entry->owedFrom = frames_; // a paused animation owes nothing
         }
@@ -130,7 +119,7 @@ void ActionManager::catchUp(Node& node) {
     }
     // Looked up afresh each time: a replayed step may stop actions of the node.
     const auto owed = [&] {
-        const std::vector<Entry*>& live = entriesOf(&node);
+        const std::vector<Entry*>& live = byTarget_.of(&node);
         auto it = std::find_if(live.begin(), live.end(), [&](const Entry* entry) {
             return entry->deferred && !entry->paused && entry->owedFrom < frames_;
         });
@@ -142,7 +131,7 @@ void ActionManager::catchUp(Node& node) {
 }
 
 bool ActionManager::sleepTarget(Node* target) {
-    const std::vector<Entry*>& live = entriesOf(target);
+    const std::vector<Entry*>& live = byTarget_.of(target);
     std::size_t stepping = 0;
     for (const Entry* entry : live) {
         if (!entry->endless) {
@@ -168,7 +157,7 @@ bool ActionManager::sleepTarget(Node* target) {
 }
 
 void ActionManager::wakeTarget(Node* target) {
-    const std::vector<Entry*> live = entriesOf(target); // a replayed step may change the list
+    const std::vector<Entry*> live = byTarget_.of(target); // a replayed step may change the list
     for (Entry* entry : live) {
         if (!entry->removed && entry->asleep) {
             catchUp(*entry);
@@ -180,7 +169,7 @@ void ActionManager::wakeTarget(Node* target) {
 }
 
 void ActionManager::refreshOwedFlags(Node& target) {
-    const std::vector<Entry*>& live = entriesOf(&target);
+    const std::vector<Entry*>& live = byTarget_.of(&target);
     const auto any = [&](bool Entry::*flag) {
         return std::any_of(live.begin(), live.end(),
                            [&](const Entry* entry) { return entry->*flag; });
@@ -261,7 +250,7 @@ void ActionManager::undefer(Entry& entry) {
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    return entriesOf(target).size();
+    return byTarget_.of(target).size();
 }
 
 void ActionManager::update(float dt) {

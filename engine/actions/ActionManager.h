@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/TargetIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -78,8 +78,6 @@ private:
     static void replay(RepeatForever& action, float dt, std::uint64_t n);
     // Tells the target which of its reads must catch up first (Sprite frames, Node place).
     void refreshOwedFlags(Node& target);
-    // The live entries of a target; empty when it has none.
-    const std::vector<Entry*>& entriesOf(const Node* target) const;
     // Stops the entry's action; its references go when entries are compacted.
     void retire(Entry& entry);
     // Drops the references of retired entries (unless a step is under way) and, now and
@@ -90,8 +88,8 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;  // stepped every frame, in the order added
     std::vector<std::unique_ptr<Entry>> deferred_; // stepped when looked at or woken
-    // Live entries by target, so per-target work costs what the target has, not every entry.
-    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    // The live entries of each target.
+    TargetIndex<Node, Entry> byTarget_;
     std::vector<Entry*> retired_;     // still holding their references
     std::size_t holesInEntries_ = 0;  // moved-out or retired entries left in entries_
     std::size_t holesInDeferred_ = 0; // and in deferred_

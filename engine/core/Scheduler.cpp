@@ -24,14 +24,8 @@ Scheduler::~Scheduler() {
     unscheduleAll();
 }
 
-const std::vector<Scheduler::Entry*>& Scheduler::entriesOf(const Ref* target) const {
-    static const std::vector<Entry*> none;
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? none : it->second;
-}
-
 Scheduler::Entry* Scheduler::findUpdate(const Node* node) const {
-    for (Entry* entry : entriesOf(node)) {
+    for (Entry* entry : byTarget_.of(node)) {
         if (entry->node == node) {
             return entry;
         }
@@ -40,7 +34,7 @@ Scheduler::Entry* Scheduler::findUpdate(const Node* node) const {
 }
 
 Scheduler::Entry* Scheduler::findTimer(const Ref* target, const std::string& key) const {
-    for (Entry* entry : entriesOf(target)) {
+    for (Entry* entry : byTarget_.of(target)) {
         if (!entry->node && entry->key == key) {
             return entry;
         }
@@ -50,7 +44,7 @@ Scheduler::Entry* Scheduler::findTimer(const Ref* target, const std::string& key
 
 void Scheduler::add(std::unique_ptr<Entry> entry) {
     entry->seq = nextSeq_++;
-    byTarget_[entry->target.get()].push_back(entry.get());
+    byTarget_.add(entry->target.get(), entry.get());
     if (updating_) {
         added_.push_back(std::move(entry));
     } else if (entry->node) {
@@ -114,12 +108,7 @@ void Scheduler::setSuspendedAside() {
 
 void Scheduler::retire(Entry& entry) {
     entry.removed = true;
-    auto it = byTarget_.find(entry.target.get());
-    std::vector<Entry*>& live = it->second;
-    live.erase(std::find(live.begin(), live.end(), &entry));
-    if (live.empty()) {
-        byTarget_.erase(it);
-    }
+    byTarget_.remove(entry.target.get(), &entry);
     retired_.push_back(&entry);
     ++retiredInLists_;
 }
@@ -194,12 +183,11 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    if (!byTarget_.count(target)) {
+    if (byTarget_.of(target).empty()) {
         return;
     }
-    // Retiring the last entry drops the target's list.
-    while (byTarget_.count(target)) {
-        retire(*byTarget_.find(target)->second.front());
+    while (!byTarget_.of(target).empty()) {
+        retire(*byTarget_.of(target).front());
     }
     compact();
 }
@@ -216,19 +204,19 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    for (Entry* entry : entriesOf(target)) {
+    for (Entry* entry : byTarget_.of(target)) {
         entry->paused = true;
     }
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    for (Entry* entry : entriesOf(target)) {
+    for (Entry* entry : byTarget_.of(target)) {
         entry->paused = false;
     }
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    const std::vector<Entry*>& live = entriesOf(target);
+    const std::vector<Entry*>& live = byTarget_.of(target);
     return !live.empty() &&
            std::all_of(live.begin(), live.end(), [](const Entry* entry) { return entry->paused; });
 }

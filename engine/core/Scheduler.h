@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/TargetIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -77,8 +77,6 @@ private:
 
     Entry* findUpdate(const Node* node) const;
     Entry* findTimer(const Ref* target, const std::string& key) const;
-    // The live entries of a target; empty when it has none.
-    const std::vector<Entry*>& entriesOf(const Ref* target) const;
     void add(std::unique_ptr<Entry> entry);
     // Into updates_ at its place by priority, then order of scheduling.
     void insertUpdate(std::unique_ptr<Entry> entry);
@@ -95,8 +93,8 @@ private:
     List suspended_; // updates taken out of the frame by suspendUpdate
     std::uint64_t nextSeq_ = 0;
     bool suspendedInUpdates_ = false; // suspended during update(), set aside after it
-    // Live entries by target, so per-target work costs what the target has, not the whole list.
-    std::unordered_map<const Ref*, std::vector<Entry*>> byTarget_;
+    // The live entries of each target.
+    TargetIndex<Ref, Entry> byTarget_;
     std::vector<Entry*> retired_; // still holding their references
     std::size_t retiredInLists_ = 0;
     bool updating_ = false;
