@@ -12,6 +12,11 @@ void MainQueue::post(std::function<void()> work) {
     pending_.push_back(std::move(work));
 }
 
+std::size_t MainQueue::pendingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_.size();
+}
+
 void MainQueue::runPending() {
     std::vector<std::function<void()>> work;
     {

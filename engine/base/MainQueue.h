@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     void post(std::function<void()> work);
     // Runs what was posted before this call, in order; on the main thread only.
     void runPending();
+    // Work posted and not yet run.
+    std::size_t pendingCount();
 
 private:
     MainQueue() = default;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,13 +95,36 @@ protected:
         request->release();
     }
 
-    // Runs the main queue until the completion arrives (or a generous bound passes).
-    static void waitFor(const std::optional<Completion>& result) {
-        for (auto end = std::chrono::steady_clock::now() + 20s;
-             !result && std::chrono::steady_clock::now() < end;) {
-            MainQueue::instance().runPending();
+    // Polls until `done` holds or a generous bound passes; whether it came to hold.
+    static bool eventually(const std::function<bool()>& done) {
+        for (const auto end = std::chrono::steady_clock::now() + 20s; !done();) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
             std::this_thread::sleep_for(2ms);
         }
+        return true;
+    }
+
+    // Runs the main queue until the completion arrives (or a generous bound passes).
+    static void waitFor(const std::optional<Completion>& result) {
+        eventually([&result] {
+            MainQueue::instance().runPending();
+            return result.has_value();
+        });
+    }
+
+    // An address the server takes and never answers; once the request is there the server
+    // makes a file, which arrived() waits for.
+    static std::string hangUrl(const std::string& id) {
+        std::filesystem::remove(arrivedMarker(id));
+        return url("/hang?id=" + id);
+    }
+    static bool arrived(const std::string& id) {
+        return eventually([&id] { return std::filesystem::exists(arrivedMarker(id)); });
+    }
+    static std::string arrivedMarker(const std::string& id) {
+        return folder_->path() + "/arrived-" + id;
     }
 
     static std::optional<Completion> fetch(HttpClient& client, const std::string& address) {
@@ -195,10 +219,11 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
 TEST_F(HttpClientTest, CompletionRunsOnlyInsideTheMainQueueOnItsThread) {
     HttpClient client;
     client.setCaFile(caFile());
+    MainQueue::instance().runPending(); // what earlier clients left behind
     std::optional<Completion> result;
     send(client, url("/ok"), result);
-    // Long enough for a local download to end; the completion must still be waiting.
-    std::this_thread::sleep_for(500ms);
+    // The download ends on its worker, which only posts the completion.
+    ASSERT_TRUE(eventually([] { return MainQueue::instance().pendingCount() > 0; }));
     EXPECT_FALSE(result);
     EXPECT_EQ(client.pendingCount(), 1u);
     waitFor(result);
@@ -229,18 +254,20 @@ TEST_F(HttpClientTest, RunningDownloadsNeitherBlockNorCrashTheEnd) {
     // A client destroyed mid-download: no completion afterwards, the queue stays safe.
     EXPECT_EXIT(
         {
-            ::alarm(10);
+            ::alarm(30);
             bool called = false;
             {
                 HttpClient client;
                 client.setCaFile(caFile());
                 auto* request = new HttpRequest();
-                request->setUrl(url("/hang"));
+                request->setUrl(hangUrl("destroyed"));
                 request->setResponseCallback(
                     [&called](HttpClient*, HttpResponse*) { called = true; });
                 client.send(request);
                 request->release();
-                std::this_thread::sleep_for(200ms);
+                if (!arrived("destroyed")) {
+                    std::exit(2);
+                }
             }
             MainQueue::instance().runPending();
             std::exit(called ? 1 : 0);
@@ -249,12 +276,11 @@ TEST_F(HttpClientTest, RunningDownloadsNeitherBlockNorCrashTheEnd) {
     // The process ends while the shared client still has a download running.
     EXPECT_EXIT(
         {
-            ::alarm(10);
+            ::alarm(30);
             HttpClient::instance().setCaFile(caFile());
             std::optional<Completion> result;
-            send(HttpClient::instance(), url("/hang"), result);
-            std::this_thread::sleep_for(200ms);
-            std::exit(0);
+            send(HttpClient::instance(), hangUrl("at-exit"), result);
+            std::exit(arrived("at-exit") ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }

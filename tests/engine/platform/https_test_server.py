@@ -10,7 +10,8 @@ Paths:
   /missing          404, "no such file"
   /chunked?n=N      200, N bytes sent chunked (no length announced)
   /sized?n=N        200, N bytes with Content-Length
-  /hang             accepts the request and never answers (gives up after 60 s)
+  /hang?id=ID       accepts the request and never answers (gives up after 60 s); with an
+                    id, first makes the file DIR/arrived-ID, so a test knows it got there
   /to-http          302 to the same server over plain http
 """
 import http.server
@@ -52,7 +53,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlparse(self.path)
-        size = int(urllib.parse.parse_qs(url.query).get("n", ["0"])[0])
+        query = urllib.parse.parse_qs(url.query)
+        size = int(query.get("n", ["0"])[0])
         if url.path == "/ok":
             self.send_body(200, b"hello berry")
         elif url.path == "/missing":
@@ -71,6 +73,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 sent += len(part)
             self.wfile.write(b"0\r\n\r\n")
         elif url.path == "/hang":
+            for name in query.get("id", []):
+                open(os.path.join(self.server.folder, "arrived-" + os.path.basename(name)),
+                     "w").close()
             time.sleep(60)
         elif url.path == "/to-http":
             self.send_response(302)
@@ -95,6 +100,7 @@ def main():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
     server = Server(("127.0.0.1", 0), Handler)
+    server.folder = folder
     # The handshake happens in the handler's thread, so a slow client blocks no one else.
     server.socket = context.wrap_socket(server.socket, server_side=True,
                                         do_handshake_on_connect=False)
