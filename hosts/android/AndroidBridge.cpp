@@ -1,9 +1,9 @@
 #include "hosts/android/AndroidBridge.h"
 
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "hosts/android/GlesRenderer.h"
 
 namespace android_host {
 

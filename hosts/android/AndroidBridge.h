@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 
-namespace android_host {
-
+namespace engine {
 class GlesRenderer;
+}
+
+namespace android_host {
 
 // What the host's draw callback should do next.
 struct FrameResult {
@@ -30,7 +32,7 @@ public:
     static constexpr std::int64_t kNanosPerSecond = 1000000000;
 
     // `renderer` (not owned) draws the frames; nullptr draws nothing.
-    explicit AndroidBridge(GlesRenderer* renderer) : renderer_(renderer) {}
+    explicit AndroidBridge(engine::GlesRenderer* renderer) : renderer_(renderer) {}
 
     // A new GL context exists: what the old one held is gone.
     void surfaceCreated();
@@ -57,7 +59,7 @@ public:
 private:
     void releaseHeld();
 
-    GlesRenderer* renderer_;
+    engine::GlesRenderer* renderer_;
     engine::FrameLoop loop_{kNanosPerSecond, kMaxStepsPerFrame};
     // Pointers down, at their last position.
     std::map<int, engine::Vec2> held_;

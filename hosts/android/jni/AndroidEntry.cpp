@@ -2,6 +2,7 @@
 // BerryNative (in the host activity's package), which the activity and its GL surface call.
 // Everything after nativeInit runs on the GL thread, the engine's main thread.
 
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
@@ -14,7 +15,6 @@
 #include "hosts/android/AndroidAudioBackend.h"
 #include "hosts/android/AndroidBridge.h"
 #include "hosts/android/ClassPath.h"
-#include "hosts/android/GlesRenderer.h"
 #ifdef __ANDROID__
 #include "hosts/android/ndk/Logcat.h"
 #endif
@@ -29,7 +29,7 @@
 namespace {
 
 using android_host::AndroidBridge;
-using android_host::GlesRenderer;
+using engine::GlesRenderer;
 
 // The process's one host: the library stays loaded for the life of the process, and an
 // activity made again later finds the game where it was.

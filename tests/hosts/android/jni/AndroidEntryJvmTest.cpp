@@ -1,13 +1,13 @@
 // The activity's calls, made through a real JVM into the JNI entry, run the real game: launch
 // on a GL surface, frames, the back key, pause and resume, and a tap that ends it.
 
-#include "../OffscreenGl.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/BuildSettings.h"
 #include "game/services/HttpClientUtil.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>

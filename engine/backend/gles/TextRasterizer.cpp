@@ -1,4 +1,4 @@
-#include "hosts/android/TextRasterizer.h"
+#include "engine/backend/gles/TextRasterizer.h"
 
 #include "engine/base/Log.h"
 
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-namespace android_host {
+namespace engine {
 
 struct TextRasterizer::Font {
     std::vector<unsigned char> data;
@@ -131,7 +131,7 @@ TextRasterizer::Font* TextRasterizer::font(const std::string& path) {
     const int offset =
         loaded->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(loaded->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&loaded->info, loaded->data.data(), offset)) {
-        engine::log("Renderer: cannot open font \"%s\"", path.c_str());
+        log("Renderer: cannot open font \"%s\"", path.c_str());
         return nullptr;
     }
     return fonts_.emplace(path, std::move(loaded)).first->second.get();
@@ -176,4 +176,4 @@ std::optional<RgbaImage> TextRasterizer::render(const std::string& fontPath, int
     return image;
 }
 
-} // namespace android_host
+} // namespace engine

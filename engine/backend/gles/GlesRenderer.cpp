@@ -1,13 +1,13 @@
-#include "hosts/android/GlesRenderer.h"
+#include "engine/backend/gles/GlesRenderer.h"
 
+#include "engine/backend/gles/GlesTexture.h"
+#include "engine/backend/gles/ImageFile.h"
 #include "engine/base/Log.h"
-#include "hosts/android/GlesTexture.h"
-#include "hosts/android/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace android_host {
+namespace engine {
 
 namespace {
 
@@ -50,23 +50,23 @@ void GlesRenderer::setOutputSize(int width, int height) {
     outputH_ = height;
 }
 
-engine::Texture* GlesRenderer::loadTexture(const std::string& fullPath) {
+Texture* GlesRenderer::loadTexture(const std::string& fullPath) {
     std::optional<RgbaImage> image = decodeImageFile(fullPath);
     if (!image) {
         return nullptr;
     }
-    return keep(engine::create<GlesTexture>(this, *image,
-                                            [fullPath] { return decodeImageFile(fullPath); }));
+    return keep(
+        create<GlesTexture>(this, *image, [fullPath] { return decodeImageFile(fullPath); }));
 }
 
-engine::Texture* GlesRenderer::renderText(const std::string& fontPath, float fontSize,
-                                          const std::string& utf8Text) {
+Texture* GlesRenderer::renderText(const std::string& fontPath, float fontSize,
+                                  const std::string& utf8Text) {
     const int pixels = static_cast<int>(roundPixel(fontSize));
     std::optional<RgbaImage> image = text_.render(fontPath, pixels, utf8Text);
     if (!image) {
         return nullptr;
     }
-    return keep(engine::create<GlesTexture>(this, *image, [this, fontPath, pixels, utf8Text] {
+    return keep(create<GlesTexture>(this, *image, [this, fontPath, pixels, utf8Text] {
         return text_.render(fontPath, pixels, utf8Text);
     }));
 }
@@ -96,11 +96,11 @@ void GlesRenderer::setViewMapping(float scale, float offsetX, float offsetY) {
     offsetY_ = offsetY;
 }
 
-engine::Size GlesRenderer::outputSize() const {
-    return engine::Size(static_cast<float>(outputW_), static_cast<float>(outputH_));
+Size GlesRenderer::outputSize() const {
+    return Size(static_cast<float>(outputW_), static_cast<float>(outputH_));
 }
 
-void GlesRenderer::beginFrame(engine::Color4B clear) {
+void GlesRenderer::beginFrame(Color4B clear) {
     if (generation_ == 0) {
         return;
     }
@@ -111,8 +111,7 @@ void GlesRenderer::beginFrame(engine::Color4B clear) {
     batch_.begin();
 }
 
-bool GlesRenderer::toClip(const engine::Rect& design, float& x0, float& y0, float& x1,
-                          float& y1) const {
+bool GlesRenderer::toClip(const Rect& design, float& x0, float& y0, float& x1, float& y1) const {
     // GL's pixels count up from the lower left, as design coordinates do.
     const float left = roundPixel(design.minX() * scale_ + offsetX_);
     const float right = roundPixel(design.maxX() * scale_ + offsetX_);
@@ -129,14 +128,14 @@ bool GlesRenderer::toClip(const engine::Rect& design, float& x0, float& y0, floa
     return true;
 }
 
-void GlesRenderer::draw(const engine::DrawQuad& quad) {
+void GlesRenderer::draw(const DrawQuad& quad) {
     auto* texture = static_cast<GlesTexture*>(quad.texture);
     if (!texture || generation_ == 0) {
         return;
     }
     if (texture->owner() != this) {
         if (!reportedForeignTexture_) {
-            engine::log("Renderer: a texture of another renderer was drawn; skipped");
+            log("Renderer: a texture of another renderer was drawn; skipped");
             reportedForeignTexture_ = true;
         }
         return;
@@ -180,7 +179,7 @@ void GlesRenderer::draw(const engine::DrawQuad& quad) {
                        {x0, y1, left, top, minU, minV, maxU, maxV, r, g, b, alpha}}});
 }
 
-void GlesRenderer::fillRect(const engine::Rect& designRect, engine::Color4B color) {
+void GlesRenderer::fillRect(const Rect& designRect, Color4B color) {
     float x0 = 0;
     float y0 = 0;
     float x1 = 0;
@@ -203,4 +202,4 @@ void GlesRenderer::endFrame() {
     batch_.flush();
 }
 
-} // namespace android_host
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "hosts/android/ImageFile.h"
+#include "engine/backend/gles/ImageFile.h"
 
 #include "engine/base/Log.h"
 
@@ -7,7 +7,7 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
-namespace android_host {
+namespace engine {
 
 std::optional<RgbaImage> decodeImageFile(const std::string& fullPath) {
     int width = 0;
@@ -16,19 +16,17 @@ std::optional<RgbaImage> decodeImageFile(const std::string& fullPath) {
     // The header first: a file that is no PNG or JPEG, or asks for more pixels than a texture
     // holds, is refused before anything is allocated for it.
     if (!stbi_info(fullPath.c_str(), &width, &height, &channels)) {
-        engine::log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
-                    stbi_failure_reason());
+        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), stbi_failure_reason());
         return std::nullopt;
     }
     if (width > kMaxImageSide || height > kMaxImageSide) {
-        engine::log("Renderer: cannot decode image \"%s\": %d x %d pixels, over %d x %d",
-                    fullPath.c_str(), width, height, kMaxImageSide, kMaxImageSide);
+        log("Renderer: cannot decode image \"%s\": %d x %d pixels, over %d x %d", fullPath.c_str(),
+            width, height, kMaxImageSide, kMaxImageSide);
         return std::nullopt;
     }
     unsigned char* decoded = stbi_load(fullPath.c_str(), &width, &height, &channels, 4);
     if (!decoded) {
-        engine::log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
-                    stbi_failure_reason());
+        log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(), stbi_failure_reason());
         return std::nullopt;
     }
     RgbaImage image;
@@ -39,4 +37,4 @@ std::optional<RgbaImage> decodeImageFile(const std::string& fullPath) {
     return image;
 }
 
-} // namespace android_host
+} // namespace engine

@@ -1,5 +1,5 @@
-#include "OffscreenGl.h"
 #include "engine/backend/SoftwareRenderer.h"
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/View.h"
@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "hosts/android/GlesRenderer.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_P(GlesSceneTest, AScreenOfRealArtLooksAsTheDesktopRendererDrawsIt) {
     OffscreenGl gl(width, height);
     ASSERT_TRUE(gl.ok());
     {
-        android_host::GlesRenderer renderer;
+        engine::GlesRenderer renderer;
         renderer.contextCreated();
         renderer.setOutputSize(width, height);
         buildScreen(renderer, width, height);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "hosts/android/RgbaImage.h"
+#include "engine/backend/gles/RgbaImage.h"
 
 #include <optional>
 #include <string>
 
-namespace android_host {
+namespace engine {
 
 // Sides of the largest picture decoded: many phone GPUs take no larger texture, and the game's
 // own pictures are well within it.
@@ -15,4 +15,4 @@ constexpr int kMaxImageSide = 4096;
 // line naming the file, when it cannot be read or decoded or is over kMaxImageSide a side.
 [[nodiscard]] std::optional<RgbaImage> decodeImageFile(const std::string& fullPath);
 
-} // namespace android_host
+} // namespace engine

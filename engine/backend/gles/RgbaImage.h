@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace android_host {
+namespace engine {
 
 // Straight-alpha RGBA pixels, 4 bytes each, rows top to bottom.
 struct RgbaImage {
@@ -11,4 +11,4 @@ struct RgbaImage {
     std::vector<unsigned char> pixels;
 };
 
-} // namespace android_host
+} // namespace engine

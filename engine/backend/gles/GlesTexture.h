@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/backend/gles/RgbaImage.h"
 #include "engine/core/Renderer.h"
-#include "hosts/android/RgbaImage.h"
 
 #include <GLES2/gl2.h>
 
@@ -9,14 +9,14 @@
 #include <functional>
 #include <optional>
 
-namespace android_host {
+namespace engine {
 
 class GlesRenderer;
 
 // A texture of the GLES renderer. It knows how to make its pixels again (decode the file,
 // draw the text), so when the GL context is lost and a new one made, it uploads itself anew
 // the first time it is drawn.
-class GlesTexture : public engine::Texture {
+class GlesTexture : public Texture {
 public:
     using Source = std::function<std::optional<RgbaImage>()>;
 
@@ -41,4 +41,4 @@ private:
     std::uint64_t generation_ = 0;
 };
 
-} // namespace android_host
+} // namespace engine

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace android_host {
+namespace engine {
 
 // Textured quads drawn in as few calls as the texture changes allow: one shader program,
 // a streamed vertex buffer and a fixed index buffer. Each texel is clamped to the quad's own
@@ -48,4 +48,4 @@ private:
     std::size_t drawn_ = 0;
 };
 
-} // namespace android_host
+} // namespace engine

@@ -1,12 +1,12 @@
-#include "hosts/android/GlesTexture.h"
+#include "engine/backend/gles/GlesTexture.h"
 
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/base/Log.h"
-#include "hosts/android/GlesRenderer.h"
 
 #include <utility>
 #include <vector>
 
-namespace android_host {
+namespace engine {
 
 GlesTexture::GlesTexture(GlesRenderer* owner, const RgbaImage& first, Source source)
     : Texture(first.width, first.height), owner_(owner), source_(std::move(source)) {
@@ -35,7 +35,7 @@ GLuint GlesTexture::name() {
         generation_ = owner_->generation();
         std::optional<RgbaImage> again = source_();
         if (!again || again->width != width() || again->height != height()) {
-            engine::log("Renderer: a texture could not be made again for a new GL context");
+            log("Renderer: a texture could not be made again for a new GL context");
             return 0;
         }
         upload(*again);
@@ -64,4 +64,4 @@ void GlesTexture::upload(const RgbaImage& image) {
                  pixels.data());
 }
 
-} // namespace android_host
+} // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/backend/gles/GlesQuadBatch.h"
+#include "engine/backend/gles/TextRasterizer.h"
 #include "engine/core/Renderer.h"
-#include "hosts/android/GlesQuadBatch.h"
-#include "hosts/android/TextRasterizer.h"
 
 #include <cstdint>
 #include <unordered_set>
 
-namespace android_host {
+namespace engine {
 
 class GlesTexture;
 
@@ -17,7 +17,7 @@ class GlesTexture;
 // come on the thread whose GL context is current. The GL context may be lost (an Android
 // app in the background); contextCreated() starts over in the new one and every texture
 // uploads itself again when next drawn. Textures handed out are autoreleased.
-class GlesRenderer : public engine::Renderer {
+class GlesRenderer : public Renderer {
 public:
     GlesRenderer() = default;
     ~GlesRenderer() override;
@@ -31,17 +31,17 @@ public:
     // Counts the GL contexts used so far (0: none yet); textures compare it with theirs.
     std::uint64_t generation() const { return generation_; }
 
-    engine::Texture* loadTexture(const std::string& fullPath) override;
+    Texture* loadTexture(const std::string& fullPath) override;
     // Empty text gives a one-pixel-wide transparent texture of the font's line height.
-    engine::Texture* renderText(const std::string& fontPath, float fontSize,
-                                const std::string& utf8Text) override;
+    Texture* renderText(const std::string& fontPath, float fontSize,
+                        const std::string& utf8Text) override;
 
     void setViewMapping(float scale, float offsetX, float offsetY) override;
-    engine::Size outputSize() const override;
+    Size outputSize() const override;
 
-    void beginFrame(engine::Color4B clear) override;
-    void draw(const engine::DrawQuad& quad) override;
-    void fillRect(const engine::Rect& designRect, engine::Color4B color) override;
+    void beginFrame(Color4B clear) override;
+    void draw(const DrawQuad& quad) override;
+    void fillRect(const Rect& designRect, Color4B color) override;
     void endFrame() override;
 
     // Quads handed to GL so far.
@@ -53,7 +53,7 @@ public:
 private:
     // Corners of a design rectangle in clip space, edges rounded to output pixels; false when
     // nothing of it shows.
-    bool toClip(const engine::Rect& design, float& x0, float& y0, float& x1, float& y1) const;
+    bool toClip(const Rect& design, float& x0, float& y0, float& x1, float& y1) const;
     GlesTexture* white();
     // Counts a texture this renderer made among its own, detached when the renderer goes.
     GlesTexture* keep(GlesTexture* texture);
@@ -71,4 +71,4 @@ private:
     bool reportedForeignTexture_ = false;
 };
 
-} // namespace android_host
+} // namespace engine

@@ -1,10 +1,10 @@
-#include "hosts/android/GlesQuadBatch.h"
+#include "engine/backend/gles/GlesQuadBatch.h"
 
 #include "engine/base/Log.h"
 
 #include <cstdint>
 
-namespace android_host {
+namespace engine {
 
 namespace {
 
@@ -46,7 +46,7 @@ GLuint compile(GLenum type, const char* source) {
     if (!ok) {
         char text[512] = {};
         glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        engine::log("Renderer: shader does not compile: %s", text);
+        log("Renderer: shader does not compile: %s", text);
         glDeleteShader(shader);
         return 0;
     }
@@ -69,7 +69,7 @@ GLuint link(GLuint vertex, GLuint fragment) {
     if (!ok) {
         char text[512] = {};
         glGetProgramInfoLog(program, sizeof text, nullptr, text);
-        engine::log("Renderer: shader program does not link: %s", text);
+        log("Renderer: shader program does not link: %s", text);
         glDeleteProgram(program);
         return 0;
     }
@@ -175,4 +175,4 @@ void GlesQuadBatch::flush() {
     vertices_.clear();
 }
 
-} // namespace android_host
+} // namespace engine

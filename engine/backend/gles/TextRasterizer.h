@@ -1,13 +1,13 @@
 #pragma once
 
-#include "hosts/android/RgbaImage.h"
+#include "engine/backend/gles/RgbaImage.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace android_host {
+namespace engine {
 
 // Draws text with a TrueType font into white pixels whose alpha is the glyph coverage.
 // Lines break at newlines only. The picture is as wide as the widest line and as high as
@@ -32,4 +32,4 @@ private:
     std::map<std::string, std::unique_ptr<Font>> fonts_;
 };
 
-} // namespace android_host
+} // namespace engine

@@ -1,8 +1,8 @@
-#include "hosts/android/GlesRenderer.h"
-#include "OffscreenGl.h"
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-using android_host::GlesRenderer;
 using engine::Color4B;
 using engine::DrawQuad;
+using engine::GlesRenderer;
 using engine::Rect;
 using Pixel = std::array<int, 4>;
 
