@@ -19,11 +19,13 @@ function(berry_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# berry_test(NAME DIR dir [SOURCES file...] [DEPS target...] [ENV VAR=value...])
+# berry_test(NAME DIR dir [EACH_CASE] [SOURCES file...] [DEPS target...] [ENV VAR=value...])
 # SOURCES are shared fixtures from elsewhere under tests/ (paths from the source root).
+# EACH_CASE gives every test case a CTest entry and a process of its own (NAME.Suite.Case),
+# for programs whose cases cannot share a process.
 # Skipped while the folder holds no test source yet.
 function(berry_test name)
-    cmake_parse_arguments(ARG "" "DIR" "SOURCES;DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "DIR" "SOURCES;DEPS;ENV" ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT srcs)
         return()
@@ -34,8 +36,15 @@ function(berry_test name)
     target_compile_definitions(${name} PRIVATE
         BERRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         BERRY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENV}")
+    if(ARG_EACH_CASE)
+        include(GoogleTest)
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. EXTRA_ARGS --gtest_brief=1
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "${env}")
+        return()
+    endif()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENV}"
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()

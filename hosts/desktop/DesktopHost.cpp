@@ -7,6 +7,7 @@
 #include "hosts/desktop/HeadlessRunner.h"
 #include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/SdlStepClock.h"
 #include "hosts/desktop/WindowRunner.h"
 
 #include <SDL.h>
@@ -97,11 +98,12 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
 }
 
 int runWindow(const Options& options, const std::vector<std::string>& assetRoots,
-              const std::vector<FrameHook*>& extra) {
+              const std::vector<FrameHook*>& extra, StepClock* clock) {
     DesktopServices services(assetRoots, options.dataDir);
     int code = 2;
     {
-        WindowRunner runner(options, services.host());
+        SdlStepClock systemClock;
+        WindowRunner runner(options, services.host(), clock ? *clock : systemClock);
         DriverHooks hooks;
         std::string error;
         const auto resize = [&runner](int width, int height) {
@@ -136,7 +138,7 @@ int DesktopHost::run(int argc, char** argv, const std::vector<std::string>& asse
 }
 
 int DesktopHost::run(const Options& given, const std::vector<std::string>& assetRoots,
-                     const std::vector<FrameHook*>& extraHooks) {
+                     const std::vector<FrameHook*>& extraHooks, StepClock* clock) {
     if (const std::string missing = missingAssets(assetRoots); !missing.empty()) {
         std::fprintf(stderr, "berry-run: %s\n", missing.c_str());
         return 1;
@@ -161,7 +163,7 @@ int DesktopHost::run(const Options& given, const std::vector<std::string>& asset
     engine::HttpClient::instance().setCaFile(options.caFile);
 
     const int code = options.headless ? runHeadless(options, assetRoots, extraHooks)
-                                      : runWindow(options, assetRoots, extraHooks);
+                                      : runWindow(options, assetRoots, extraHooks, clock);
     // Headless runs start no SDL subsystem (the software renderer needs none); the window
     // starts its own.
     SDL_Quit();

@@ -6,6 +6,7 @@
 namespace desktop {
 
 class FrameHook;
+class StepClock;
 struct Options;
 
 // berry-run from start to end: reads the command line, wires the engine's services to the
@@ -16,9 +17,10 @@ class DesktopHost {
 public:
     // assetRoots: the folders that hold "res/", tried in order. Returns the exit code.
     static int run(int argc, char** argv, const std::vector<std::string>& assetRoots);
-    // The same from options already read; `extraHooks` (tests) run after the options' own.
+    // The same from options already read; `extraHooks` (tests) run after the options' own,
+    // and a window's steps fall due on `clock` (tests; the system's counter when null).
     static int run(const Options& options, const std::vector<std::string>& assetRoots,
-                   const std::vector<FrameHook*>& extraHooks = {});
+                   const std::vector<FrameHook*>& extraHooks = {}, StepClock* clock = nullptr);
 };
 
 } // namespace desktop

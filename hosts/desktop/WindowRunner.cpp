@@ -20,9 +20,9 @@
 
 namespace desktop {
 
-WindowRunner::WindowRunner(const Options& options, HostActivity& host)
-    : options_(options), host_(host),
-      loop_(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()), kMaxStepsPerFrame) {}
+WindowRunner::WindowRunner(const Options& options, HostActivity& host, StepClock& clock)
+    : options_(options), host_(host), clock_(clock),
+      loop_(clock.ticksPerSecond(), kMaxStepsPerFrame) {}
 
 WindowRunner::~WindowRunner() {
     input_.reset();
@@ -52,7 +52,7 @@ int WindowRunner::run() {
     hooks_.beforeLaunch();
     engine::Application::instance()->applicationDidFinishLaunching();
     hooks_.afterLaunch();
-    startTicks_ = SDL_GetPerformanceCounter();
+    startTicks_ = clock_.now();
     loop();
     std::string error;
     if (!options_.frameStatsFile.empty() && !frameLog_.writeCsv(options_.frameStatsFile, error)) {
@@ -107,23 +107,23 @@ void WindowRunner::loop() {
                 overlay_->drawNow();
                 redraw_ = false;
             }
-            waitTicks(SDL_GetPerformanceFrequency() / 10);
+            clock_.wait(clock_.ticksPerSecond() / 10);
             continue;
         }
-        int due = loop_.stepsDue(static_cast<std::int64_t>(SDL_GetPerformanceCounter()));
+        int due = loop_.stepsDue(clock_.now());
         if (options_.frames) {
             due = static_cast<int>(std::min<std::uint64_t>(due, *options_.frames - stepsRun_));
         }
         if (due == 0) {
-            waitTicks(static_cast<std::uint64_t>(loop_.ticksUntilNextStep()));
+            clock_.wait(loop_.ticksUntilNextStep());
             continue;
         }
         const int dropped = loop_.droppedSteps();
         steps(due);
         if (!options_.frameStatsFile.empty()) {
-            const auto ticks = SDL_GetPerformanceCounter() - startTicks_;
+            const auto ticks = clock_.now() - startTicks_;
             frameLog_.record(static_cast<double>(ticks) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency()),
+                                 static_cast<double>(clock_.ticksPerSecond()),
                              due, dropped);
         }
         if (options_.frames && stepsRun_ >= *options_.frames) {
@@ -159,22 +159,6 @@ void WindowRunner::reloadMap() {
     if (!MapReload::reload(error)) {
         engine::log("F5: %s", error.c_str());
         host_.showMessage(error);
-    }
-}
-
-void WindowRunner::waitTicks(std::uint64_t ticks) {
-    const std::uint64_t until = SDL_GetPerformanceCounter() + ticks;
-    const std::uint64_t ms = ticks * 1000 / SDL_GetPerformanceFrequency();
-    // Waiting on the queue wakes up early for input; the event stays queued for pollEvents.
-    // The system wakes a sleeper up to a millisecond or so late, so the last millisecond
-    // before a step is waited out here, and steps start on time.
-    if (ms > 1) {
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint64_t>(ms - 1, 100)))) {
-            return; // input first
-        }
-    }
-    while (SDL_GetPerformanceCounter() < until) {
-        SDL_Delay(0);
     }
 }
 

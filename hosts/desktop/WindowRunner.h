@@ -6,6 +6,7 @@
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StepClock.h"
 #include "hosts/desktop/WindowSettings.h"
 
 #include <SDL.h>
@@ -29,13 +30,14 @@ class OverlayRenderer;
 // whatever the display's rate. Minimising or leaving the window sends the app to the
 // background, coming back brings it to the foreground; closing the window ends the app.
 // F5 reloads the running level's map from disk. The driver's hooks run around every step, as
-// in a headless run, so --level, --map, --input and --trace mean the same here.
+// in a headless run, so --level, --map, --input and --trace mean the same here. The steps
+// fall due on `clock`.
 class WindowRunner {
 public:
     // Steps run at most before a frame is drawn, when the machine falls behind.
     static constexpr int kMaxStepsPerFrame = 4;
 
-    WindowRunner(const Options& options, HostActivity& host);
+    WindowRunner(const Options& options, HostActivity& host, StepClock& clock);
     ~WindowRunner();
 
     // Not owned; called around every step in the order added.
@@ -62,10 +64,10 @@ private:
     void updateBackground();
     void steps(int count);
     void reloadMap();
-    void waitTicks(std::uint64_t ticks);
 
     const Options& options_;
     HostActivity& host_;
+    StepClock& clock_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::WindowRenderer> renderer_;
     std::unique_ptr<OverlayRenderer> overlay_;
@@ -76,7 +78,7 @@ private:
     FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;
     FrameStats frameLog_; // filled only for --frame-stats
-    std::uint64_t startTicks_ = 0;
+    std::int64_t startTicks_ = 0;
     bool minimised_ = false;
     bool focused_ = true;
     bool inBackground_ = false;

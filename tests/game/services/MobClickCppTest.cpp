@@ -122,11 +122,18 @@ TEST_F(MobClickCppTest, PumpWritesEachFrameAndBufferIsBounded) {
     scheduler.update(1.0f / 60);
     EXPECT_EQ(fileSummaries(), std::vector<std::string>{"startLevel 1"});
 
-    // Without frames the record still reaches the file rather than piling up.
+    // Without frames the record still reaches the file rather than piling up: up to 63
+    // lines wait for the next frame, the 64th writes them all.
+    for (int i = 0; i < 63; ++i) {
+        MobClickCpp::event("type", "5");
+    }
+    EXPECT_EQ(fileLines().size(), 1u);
+    MobClickCpp::event("type", "5");
+    EXPECT_EQ(fileLines().size(), 1u + 64u);
     for (int i = 0; i < 1000; ++i) {
         MobClickCpp::event("type", "5");
     }
-    EXPECT_GE(fileLines().size(), 1000u - 64u);
+    EXPECT_GE(fileLines().size(), 1u + 64u + 1000u - 63u);
     scheduler.unscheduleAll();
 }
 

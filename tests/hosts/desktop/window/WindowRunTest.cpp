@@ -7,6 +7,7 @@
 #include "hosts/desktop/FrameHook.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StepClock.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -76,6 +77,19 @@ private:
     std::map<std::uint64_t, std::vector<std::function<void()>>> acts_;
 };
 
+// The test's own time: it moves only while the window waits for its next step, by what the
+// window asks for, so exactly one step falls due per wait and the events pushed after a step
+// are polled before the next, however slow the machine is.
+class StepCounter : public desktop::StepClock {
+public:
+    std::int64_t ticksPerSecond() const override { return 6000; }
+    std::int64_t now() override { return ticks_; }
+    void wait(std::int64_t ticks) override { ticks_ += ticks; }
+
+private:
+    std::int64_t ticks_ = 0;
+};
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -107,8 +121,9 @@ protected:
         std::string error;
         const desktop::Options options = desktop::Options::parse(args, error);
         EXPECT_EQ(error, "");
+        StepCounter clock;
         return desktop::DesktopHost::run(
-            options, {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"}, {&hands});
+            options, {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"}, {&hands}, &clock);
     }
     // berry-run itself, headless, in another process.
     int headless(const std::string& args) {
