@@ -8,6 +8,8 @@ set(BERRY_ANALYTICS_KEY "5a1f0c3e9b7d42e8a6c1b0f4" CACHE STRING
     "Analytics application key: 24 lowercase hexadecimal characters")
 set(BERRY_CONFIG_BASE_URL "https://config.berry-run.invalid/berryrun/" CACHE STRING
     "Base address of the remote configuration folder (conf.json, ad.json, icons)")
+set(BERRY_DESKTOP_CONFIG_BASE_URL "" CACHE STRING
+    "Configuration folder of the desktop window; empty: it downloads no configuration")
 set(BERRY_HOST_CLASS "com/berryrun/game/AppActivity" CACHE STRING
     "Class path of the host activity whose static methods the game calls")
 set(BERRY_DEFAULT_PACKAGE "com.berryrun.game" CACHE STRING

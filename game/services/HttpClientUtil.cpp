@@ -72,7 +72,7 @@ HttpClientUtil* HttpClientUtil::getInstance() {
 
 void HttpClientUtil::setBaseUrl(const std::string& url) {
     m_sBaseUrl = url;
-    if (m_sBaseUrl.empty() || m_sBaseUrl.back() != '/') {
+    if (!m_sBaseUrl.empty() && m_sBaseUrl.back() != '/') {
         m_sBaseUrl += '/';
     }
 }
@@ -98,6 +98,11 @@ bool HttpClientUtil::isIconFileName(const std::string& name) {
 void HttpClientUtil::GetHttpFile(const std::string& fileName) {
     if (!isPlainFileName(fileName)) {
         engine::log("not a plain file name, not fetched: \"%s\"", fileName.c_str());
+        return;
+    }
+    if (m_sBaseUrl.empty()) {
+        // Only conf.json starts a chain, once per run: this is the run's one line.
+        engine::log("no configuration address: %s is not downloaded", fileName.c_str());
         return;
     }
     auto* request = new engine::HttpRequest();

@@ -22,8 +22,8 @@ public:
     // Completion of every download, on the main thread.
     void onHttpRequestFileCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
-    // The configuration folder (an https:// address; a missing final "/" is added).
-    // Default: the build's BuildSettings::kConfigBaseUrl.
+    // The configuration folder (an https:// address; a missing final "/" is added); "" for
+    // none, and then nothing is requested. Default: the build's BuildSettings::kConfigBaseUrl.
     void setBaseUrl(const std::string& url);
     const std::string& baseUrl() const { return m_sBaseUrl; }
 

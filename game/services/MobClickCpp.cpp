@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -92,7 +93,9 @@ void MobClickCpp::flush() {
     if (r.pending.empty()) {
         return;
     }
-    const std::string path = engine::FileUtils::instance().getWritablePath() + "analytics.jsonl";
+    const std::string folder = engine::FileUtils::instance().getWritablePath();
+    rotate(folder, r.pending.size());
+    const std::string path = folder + kFileName;
     std::FILE* file = std::fopen(path.c_str(), "ab");
     bool written = false;
     if (file) {
@@ -106,6 +109,20 @@ void MobClickCpp::flush() {
     r.failureLogged = !written;
     r.pending.clear();
     r.pendingLines = 0;
+}
+
+void MobClickCpp::rotate(const std::string& folder, std::size_t adding) {
+    const std::string path = folder + kFileName;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size + adding <= kMaxFileBytes) {
+        return;
+    }
+    std::filesystem::rename(path, folder + kOlderFileName, error);
+    if (error) {
+        // Appending still works; the file only grows past its size until the next try.
+        engine::log("analytics: cannot move %s aside: %s", path.c_str(), error.message().c_str());
+    }
 }
 
 MobClickCpp::Listener MobClickCpp::setListener(Listener listener) {

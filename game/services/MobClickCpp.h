@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,8 +10,10 @@
 // one JSON line in <writable dir>/analytics.jsonl, e.g.
 //   {"time":1718000000000,"call":"event","args":["type","5"]}
 // (a null text is null). Lines are buffered and written by flush(), which the per-frame
-// MobClickPump calls; background and end flush at once. Nothing here blocks play or
-// reports a failure: a file that cannot be written costs one log line and the lines.
+// MobClickPump calls; background and end flush at once. The file stays small: a write that
+// would take it past kMaxFileBytes first moves it to "analytics.jsonl.1" (replacing the one
+// before), so at most two files are kept. Nothing here blocks play or reports a failure: a
+// file that cannot be written costs one log line and the lines.
 // start() is written ahead of the calls still buffered, so the file opens with it even
 // though the launch reports its first host requests before starting the client.
 class MobClickCpp {
@@ -18,6 +21,10 @@ public:
     using Args = std::vector<std::optional<std::string>>;
     // Sees every call as it is made (the headless trace shows them).
     using Listener = std::function<void(const std::string& call, const Args& args)>;
+
+    static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kOlderFileName = "analytics.jsonl.1";
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
     MobClickCpp() = delete;
 
@@ -37,4 +44,6 @@ public:
 
 private:
     static void record(const char* call, const std::vector<const char*>& args);
+    // Moves the file aside when `adding` more bytes would take it past kMaxFileBytes.
+    static void rotate(const std::string& folder, std::size_t adding);
 };

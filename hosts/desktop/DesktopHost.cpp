@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include "engine/platform/HttpClient.h"
+#include "game/BuildSettings.h"
 #include "game/services/HttpClientUtil.h"
 #include "hosts/desktop/DesktopServices.h"
 #include "hosts/desktop/DriverHooks.h"
@@ -91,6 +92,7 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
         std::fprintf(stderr, "berry-run: %s\n", error.c_str());
         return 2;
     }
+    session.host().setShowAdAreas(options.showAdAreas);
     HeadlessRunner runner(options, session);
     addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
     const int code = runner.run();
@@ -100,6 +102,7 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
 int runWindow(const Options& options, const std::vector<std::string>& assetRoots,
               const std::vector<FrameHook*>& extra, StepClock* clock) {
     DesktopServices services(assetRoots, options.dataDir);
+    services.host().setShowAdAreas(options.showAdAreas);
     int code = 2;
     {
         SdlStepClock systemClock;
@@ -159,6 +162,10 @@ int DesktopHost::run(const Options& given, const std::vector<std::string>& asset
     }
     if (!options.configUrl.empty()) {
         HttpClientUtil::getInstance()->setBaseUrl(options.configUrl);
+    } else if (!options.headless) {
+        // A player's window asks no host unless one is named. Headless runs keep the build's
+        // address: the tests and the replays' traces are made against its download.
+        HttpClientUtil::getInstance()->setBaseUrl(BuildSettings::kDesktopConfigBaseUrl);
     }
     engine::HttpClient::instance().setCaFile(options.caFile);
 

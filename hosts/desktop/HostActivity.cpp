@@ -44,7 +44,7 @@ void HostActivity::attach(engine::RoutingJniBackend& backend, const std::string&
 void HostActivity::goAppStore(int code, const std::string& text) {
     engine::platformLog(engine::LogPriority::Info, "host", "goAppStore(%d, \"%s\")", code,
                         text.c_str());
-    if (code == kOpenAppPage) {
+    if (code == kOpenAppPage && showAdAreas_) {
         showNotice("App store: " + text);
     }
     // Codes 1 and 2 hand over ad-unit identifiers: nothing to show.
@@ -65,7 +65,9 @@ void HostActivity::androidPlatfrom(int code) {
         banner_ = false;
         break;
     case kRateApp:
-        showNotice("App store: this game's page");
+        if (showAdAreas_) {
+            showNotice("App store: this game's page");
+        }
         break;
     default:
         engine::platformLog(engine::LogPriority::Info, "host", "request %d: nothing to show", code);
@@ -102,7 +104,7 @@ void HostActivity::step() {
 }
 
 void HostActivity::draw(engine::Renderer& renderer, const engine::Rect& visible) {
-    if (banner_) {
+    if (banner_ && showAdAreas_) {
         const engine::Rect strip(visible.minX(), visible.minY(), visible.size.width, kBannerHeight);
         renderer.fillRect(strip, {40, 40, 48, 255});
         drawText(renderer, "Banner ad", 28, strip, {230, 230, 230});
@@ -113,7 +115,7 @@ void HostActivity::draw(engine::Renderer& renderer, const engine::Rect& visible)
         renderer.fillRect(strip, {20, 90, 160, 230});
         drawText(renderer, notice_, 26, strip, {255, 255, 255});
     }
-    if (adSteps_ > 0) {
+    if (adSteps_ > 0 && showAdAreas_) {
         const engine::Rect corner(visible.maxX() - kAdNoticeWidth, visible.maxY() - kAdNoticeHeight,
                                   kAdNoticeWidth, kAdNoticeHeight);
         renderer.fillRect(corner, {40, 40, 48, 200});

@@ -19,11 +19,11 @@ struct HostRequest {
 };
 
 // The desktop's stand-in for the phone's host activity. It takes the game's static Java
-// calls from the routing JNI backend, logs each one, and shows what a phone would over the
-// game: a banner strip along the bottom while the banner is up, for two seconds a small
-// notice in the top right corner for a full-screen ad (a desktop player is shown no ad, and
-// the notice stays within the corner's margin, hiding no button), and a notice for an
-// app-store page.
+// calls from the routing JNI backend, logs each one and keeps what a phone would show. A
+// desktop player is shown no ad and no store page; with setShowAdAreas (for checking layouts)
+// it draws them over the game: a banner strip along the bottom while the banner is up, for
+// two seconds a small notice in the top right corner for a full-screen ad (within the
+// corner's margin, hiding no button), and a notice for an app-store page.
 class HostActivity {
 public:
     // Game steps (of 1/60 s) the ad notice and a store notice stay up.
@@ -40,6 +40,9 @@ public:
         listener_ = std::move(listener);
     }
 
+    // Draws the phone's ad and store stand-ins (off: they are only logged and reported).
+    void setShowAdAreas(bool show) { showAdAreas_ = show; }
+
     // One game step: counts down the ad notice and the store notice.
     void step();
     // Draws what is up over the finished scene, in design coordinates.
@@ -47,7 +50,7 @@ public:
 
     bool isBannerShown() const { return banner_; }
     bool isAdShown() const { return adSteps_ > 0; }
-    // The store notice's text while it is up, else "".
+    // The notice's text while it is up, else "" (store pages only with setShowAdAreas).
     std::string notice() const { return noticeSteps_ > 0 ? notice_ : std::string(); }
 
     void goAppStore(int code, const std::string& text);
@@ -66,6 +69,7 @@ private:
     void drawText(engine::Renderer& renderer, const std::string& text, float size,
                   const engine::Rect& box, engine::Color3B color);
 
+    bool showAdAreas_ = false;
     bool banner_ = false;
     int adSteps_ = 0;
     int noticeSteps_ = 0;

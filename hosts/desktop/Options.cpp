@@ -137,7 +137,8 @@ const std::vector<Flag>& flags() {
          Runs::Window, [](Options& o, const std::string& v) { return text(v, o.recordFile); }},
         {"--config-url", "URL",
          "base address of the remote configuration (conf.json, ad.json and icons come from "
-         "URL/A/); https:// only",
+         "URL/A/); https:// only. Without it a window downloads no configuration; a headless "
+         "run uses the build's address",
          Runs::Both,
          [](Options& o, const std::string& v) {
              return v.rfind("https://", 0) == 0 && v.size() > 8
@@ -160,6 +161,11 @@ const std::vector<Flag>& flags() {
          "window only: at exit, write each displayed frame's time, interval, steps run and "
          "steps dropped to FILE as CSV",
          Runs::Both, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
+        {"--show-ad-areas", nullptr,
+         "draw where a phone would show its banner, full-screen ad and store page (for "
+         "checking layouts; a desktop run shows no ad)",
+         Runs::Both,
+         [](Options& o, const std::string&) { return (o.showAdAreas = true, std::string()); }},
         {"--data-dir", "DIR",
          "writable directory (key-value store, downloads, analytics, keys.json); default "
          "$XDG_DATA_HOME/berry-run/",

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool realtime = false;
+    bool showAdAreas = false;            // draw the phone's ad and store stand-ins
     std::optional<std::uint64_t> frames; // stop after this many frames
     std::string screenshot;              // PNG of the last frame
     std::uint64_t screenshotEvery = 0;   // with screenshotDir: every K-th frame from frame 0

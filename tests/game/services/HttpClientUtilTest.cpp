@@ -168,6 +168,21 @@ TEST_F(HttpClientUtilTest, AFailedSecondDownloadKeepsTheFirstCopies) {
     }
 }
 
+// A run with no configuration address (a player's window) asks nobody and keeps what it has.
+TEST_F(HttpClientUtilTest, NoAddressMeansNoRequestAndOneLogLine) {
+    server_->put("A/conf.json", "[[3,4,0,0]]");
+    download();
+    const std::set<std::string> first = savedFiles();
+    logs_.clear();
+    HttpClientUtil::getInstance()->setBaseUrl("");
+    HttpClientUtil::getInstance()->GetHttpFile("conf.json");
+    EXPECT_EQ(engine::HttpClient::instance().pendingCount(), 0u);
+    EXPECT_EQ(logs_,
+              std::vector<std::string>{"no configuration address: conf.json is not downloaded"});
+    EXPECT_EQ(savedFiles(), first);
+    EXPECT_EQ(stored("admob"), 3);
+}
+
 TEST_F(HttpClientUtilTest, AServerThatNeverAnswersDoesNotHoldTheCaller) {
     engine::HttpClient::instance().setTimeout(300ms);
     HttpClientUtil::getInstance()->setBaseUrl(server_->url("hang/"));

@@ -137,6 +137,37 @@ TEST_F(MobClickCppTest, PumpWritesEachFrameAndBufferIsBounded) {
     scheduler.unscheduleAll();
 }
 
+// The record never grows past its size: a write that would take it over moves it aside,
+// replacing the older copy, so two files at most are kept and each write lands whole.
+TEST_F(MobClickCppTest, TheFileIsMovedAsideBeforeItGrowsPastItsSize) {
+    const std::string path = dir_ + MobClickCpp::kFileName;
+    const std::string older = dir_ + MobClickCpp::kOlderFileName;
+    const auto fill = [&](char c, std::uintmax_t size) {
+        std::ofstream(path, std::ios::binary) << std::string(size, c);
+    };
+    const auto size = [](const std::string& file) { return std::filesystem::file_size(file); };
+
+    fill('a', 100);
+    MobClickCpp::startLevel("1");
+    MobClickCpp::flush();
+    EXPECT_FALSE(std::filesystem::exists(older)); // far from full
+    EXPECT_GT(size(path), 100u);
+
+    fill('b', MobClickCpp::kMaxFileBytes - 8);
+    MobClickCpp::startLevel("2");
+    MobClickCpp::flush();
+    EXPECT_EQ(size(older), MobClickCpp::kMaxFileBytes - 8);
+    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"startLevel 2"});
+
+    fill('c', MobClickCpp::kMaxFileBytes);
+    MobClickCpp::startLevel("3");
+    MobClickCpp::flush();
+    std::ifstream kept(older, std::ios::binary);
+    EXPECT_EQ(kept.get(), 'c'); // the newer full file replaced the older one
+    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"startLevel 3"});
+    EXPECT_TRUE(logs_.empty());
+}
+
 TEST_F(MobClickCppTest, UnwritableFileCostsOneLogLineAndNothingElse) {
     const std::string path = dir_ + "analytics.jsonl";
     std::filesystem::create_directory(path); // a folder where the file should be

@@ -70,7 +70,16 @@ TEST_F(HostActivityTest, FullScreenAdNoticesCloseThemselvesAfterTwoSeconds) {
     }
 }
 
-TEST_F(HostActivityTest, StorePagesShowANoticeAndAdUnitsShowNothing) {
+// A desktop opens no store page; the requests are still reported, and the layout check
+// (--show-ad-areas) shows where the phone's page would open.
+TEST_F(HostActivityTest, StorePagesShowANoticeOnlyWhenAdAreasAreShown) {
+    EXPECT_TRUE(store(8, "com.example.other"));
+    EXPECT_TRUE(platform(9));
+    EXPECT_EQ(host.notice(), "");
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"goAppStore 8 com.example.other", "androidPlatfrom 9 "}));
+
+    host.setShowAdAreas(true);
     EXPECT_TRUE(store(1, "unit-one"));
     EXPECT_TRUE(store(2, "unit-two"));
     EXPECT_EQ(host.notice(), "");
@@ -80,7 +89,6 @@ TEST_F(HostActivityTest, StorePagesShowANoticeAndAdUnitsShowNothing) {
     EXPECT_EQ(host.notice(), "");
     EXPECT_TRUE(platform(9));
     EXPECT_EQ(host.notice(), "App store: this game's page");
-    EXPECT_EQ(heard.front(), "goAppStore 1 unit-one");
 }
 
 TEST_F(HostActivityTest, ProgressNotSavedIsToldOncePerRun) {
@@ -112,8 +120,15 @@ TEST_F(HostActivityTest, OverlayDrawsOverTheFrame) {
         }
         return over;
     };
-    EXPECT_EQ(drawn(), "....");
+    // A desktop draws no ad: the banner and the full-screen ad are only kept.
     platform(4);
+    platform(3);
+    EXPECT_TRUE(host.isBannerShown());
+    EXPECT_TRUE(host.isAdShown());
+    EXPECT_EQ(drawn(), "....");
+    steps(HostActivity::kAdSteps);
+
+    host.setShowAdAreas(true);
     EXPECT_EQ(drawn(), "x..."); // the strip along the bottom
     for (int code : {3, 6}) {
         platform(code);

@@ -98,10 +98,11 @@ std::string slurp(const std::string& path) {
 }
 
 // Trace lines without what belongs to the machine: the data folder's path and the launch's
-// configuration download, whose failure arrives when the resolver answers.
+// configuration download, whose failure arrives when the resolver answers (a window, which
+// has no address, says so instead).
 std::vector<std::string> traceLines(const std::string& path, const std::string& dataDir) {
     static const std::string download =
-        R"re(\{"log":"(?:response code: -?\d+|response failed|error buffer: (?:[^"\\]|\\.)*)"\})re";
+        R"re(\{"log":"(?:response code: -?\d+|response failed|error buffer: (?:[^"\\]|\\.)*|no configuration address: [^"]*)"\})re";
     static const std::regex events(download + "," + "|," + download + "|" + download);
     std::vector<std::string> lines;
     std::istringstream in(slurp(path));
