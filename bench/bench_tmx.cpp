@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/tmx/TMXLayer.h"
+#include "engine/tmx/TMXParser.h"
 #include "engine/tmx/TMXTiledMap.h"
 
 #include <SDL_image.h>
@@ -117,7 +118,7 @@ std::vector<std::string> tilesetImages(const std::string& file) {
 void BM_TMXTiledMapLoad(benchmark::State& state) {
     useGameAssets();
     const std::string file = mapFile(state);
-    const std::string xml = *FileUtils::instance().getStringFromFile(file);
+    const std::string xml = FileUtils::instance().getStringFromFile(file, kMaxTMXMapBytes).bytes;
     auto renderer = SoftwareRenderer::create(960, 540);
     Director::instance().setRenderer(renderer.get());
     std::vector<std::string> images = tilesetImages(file);

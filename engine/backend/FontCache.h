@@ -23,6 +23,9 @@ public:
 
 private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Each font file's bytes, read once through the engine's reader: SDL2_ttf reads the
+    // glyphs from them for as long as a font of that file is open.
+    std::map<std::string, std::string> files_;
     bool started_;
 };
 

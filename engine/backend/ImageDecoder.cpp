@@ -1,12 +1,11 @@
 #include "engine/backend/ImageDecoder.h"
 
 #include "engine/base/ImageHeader.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/ReadFile.h"
 
 #include <SDL_image.h>
 #include <png.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -14,6 +13,18 @@
 namespace engine {
 
 namespace {
+
+// The largest shipped picture (a sprite sheet) is 400 KB; eighty times that is still a picture.
+constexpr std::size_t kMaxImageBytes = 32u << 20;
+
+// The file, or the reason it cannot be had.
+bool readImage(const std::string& path, FileRead& file, std::string& error) {
+    file = readFile(path, kMaxImageBytes);
+    if (!file) {
+        error = file.why.empty() ? "cannot be read" : file.why;
+    }
+    return static_cast<bool>(file);
+}
 
 struct PngSource {
     explicit PngSource(const std::string& file) : bytes(file) {}
@@ -67,15 +78,11 @@ ImageDecoder::Rows readPngRows(png_structp png, png_infop info, PngSource& sourc
 } // namespace
 
 SDL_Surface* ImageDecoder::decodeFile(const std::string& path, std::string& error) {
-    const std::optional<std::string> bytes = FileUtils::readFileAtPath(path);
-    if (!bytes) {
-        error = "cannot be read";
+    FileRead file;
+    if (!readImage(path, file, error)) {
         return nullptr;
     }
-    if (bytes->size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "larger than 2 GB";
-        return nullptr;
-    }
+    const std::string* bytes = &file.bytes;
     const std::optional<ImageHeader::Info> header = ImageHeader::read(*bytes, error);
     if (!header) {
         return nullptr;
@@ -96,11 +103,11 @@ SDL_Surface* ImageDecoder::decodeFile(const std::string& path, std::string& erro
 ImageDecoder::Rows ImageDecoder::decodeRows(const std::string& path, int width, int height,
                                             const std::function<void(int, const Uint8*)>& row,
                                             std::string& error) {
-    const std::optional<std::string> bytes = FileUtils::readFileAtPath(path);
-    if (!bytes) {
-        error = "cannot be read";
+    FileRead file;
+    if (!readImage(path, file, error)) {
         return Rows::Failed;
     }
+    const std::string* bytes = &file.bytes;
     const std::optional<ImageHeader::Info> header = ImageHeader::read(*bytes, error);
     if (!header) {
         return Rows::Failed;

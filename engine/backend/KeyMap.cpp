@@ -1,19 +1,19 @@
 #include "engine/backend/KeyMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ReadFile.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace engine {
 
 namespace {
 
+// A full keys.json names a few dozen keys (about 1 KB).
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 struct Control {
@@ -77,18 +77,15 @@ void KeyMap::unbind(SDL_Keycode key) {
 }
 
 void KeyMap::loadOverrides(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const FileRead file = readFile(path, kMaxFileBytes);
+    if (file.status == FileRead::Status::Missing) {
         return; // no settings file: the defaults stand
     }
-    std::string text;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || text.size() > kMaxFileBytes) {
-        log("Keys: cannot use \"%s\" (unreadable or over %zu bytes); default keys kept",
-            path.c_str(), kMaxFileBytes);
+    if (!file) {
+        log("Keys: cannot use \"%s\" (%s); default keys kept", path.c_str(), file.why.c_str());
         return;
     }
-    applyOverrides(text, path);
+    applyOverrides(file.bytes, path);
 }
 
 void KeyMap::applyOverrides(const std::string& json, const std::string& origin) {

@@ -1,6 +1,7 @@
 #include "engine/backend/MixerAudioBackend.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ReadFile.h"
 
 #include <SDL.h>
 
@@ -10,6 +11,21 @@
 namespace engine {
 
 namespace {
+
+// The longest shipped track is 555 KB; a long track at a high bit rate is about 10 MB.
+constexpr std::size_t kMaxSoundBytes = 32u << 20;
+
+// The sound file into `bytes`; false after a log line when it cannot be had.
+bool readSound(const std::string& path, std::string& bytes) {
+    FileRead file = readFile(path, kMaxSoundBytes);
+    if (!file) {
+        log("Audio: cannot play \"%s\": %s", path.c_str(),
+            file.why.empty() ? "no such file" : file.why.c_str());
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -48,7 +64,11 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     stopMusic();
-    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!readSound(fullPath, musicBytes_)) {
+        return;
+    }
+    music_ = Mix_LoadMUS_RW(
+        SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
     if (!music_) {
         log("Audio: cannot play music \"%s\": %s", fullPath.c_str(), Mix_GetError());
         return;
@@ -66,6 +86,7 @@ void MixerAudioBackend::stopMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_.clear();
 }
 
 void MixerAudioBackend::pauseMusic() {
@@ -85,9 +106,13 @@ Mix_Chunk* MixerAudioBackend::effect(const std::string& fullPath) {
     if (it != effects_.end()) {
         return it->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-    if (!chunk) {
-        log("Audio: cannot play effect \"%s\": %s", fullPath.c_str(), Mix_GetError());
+    std::string bytes;
+    Mix_Chunk* chunk = nullptr;
+    if (readSound(fullPath, bytes)) {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!chunk) {
+            log("Audio: cannot play effect \"%s\": %s", fullPath.c_str(), Mix_GetError());
+        }
     }
     // A file that failed is remembered too, so the log says it once.
     effects_.emplace(fullPath, chunk);

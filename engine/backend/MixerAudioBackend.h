@@ -34,6 +34,8 @@ private:
     Mix_Chunk* effect(const std::string& fullPath);
 
     Mix_Music* music_ = nullptr;
+    // The playing track's file: the mixer streams from it while it plays.
+    std::string musicBytes_;
     std::map<std::string, Mix_Chunk*> effects_;
 };
 

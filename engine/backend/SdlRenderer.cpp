@@ -89,13 +89,14 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
 Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
     // Only the header now: the picture is decoded when first drawn (see SdlTexture).
     std::string error;
-    const std::optional<std::string> head =
-        FileUtils::instance().getFileHead(fullPath, ImageHeader::kMaxHeadBytes);
+    const FileRead head = FileUtils::instance().getFileHead(fullPath, ImageHeader::kMaxHeadBytes);
     const std::optional<ImageHeader::Info> header =
-        head ? ImageHeader::read(*head, error) : std::nullopt;
+        head ? ImageHeader::read(head.bytes, error) : std::nullopt;
     if (!header) {
         log("Renderer: cannot decode image \"%s\": %s", fullPath.c_str(),
-            head ? error.c_str() : "cannot be read");
+            head               ? error.c_str()
+            : head.why.empty() ? "cannot be read"
+                               : head.why.c_str());
         return nullptr;
     }
     SdlTexture* made =

@@ -2,13 +2,10 @@
 
 #include "engine/base/Log.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,31 +84,9 @@ bool makeDirectories(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The file, or its first maxBytes.
-template <typename Bytes>
-std::optional<Bytes> readWhole(const std::string& path,
-                               std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
-    if (path.empty()) {
-        return std::nullopt;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return std::nullopt;
-    }
-    Bytes bytes;
-    char buffer[16384];
-    std::size_t got = 0;
-    while (bytes.size() < maxBytes &&
-           (got = std::fread(buffer, 1, std::min(sizeof buffer, maxBytes - bytes.size()), file)) >
-               0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
+bool existsAtAll(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -129,53 +104,54 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_ = std::move(paths);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+std::string FileUtils::findPath(const std::string& name, bool (*accept)(const std::string&)) const {
     if (name.empty()) {
         return "";
     }
     if (name.front() == '/') {
-        return isRegularFile(name) ? name : "";
+        return accept(name) ? name : "";
     }
     static const std::vector<std::string> currentDirectory{""};
     for (const std::string& root : roots_.empty() ? currentDirectory : roots_) {
         for (const std::string& searchPath : searchPaths_) {
             std::string candidate = joinPath(joinPath(root, searchPath), name);
-            if (isRegularFile(candidate)) {
+            if (accept(candidate)) {
                 return candidate;
             }
         }
         std::string candidate = joinPath(root, name);
-        if (isRegularFile(candidate)) {
+        if (accept(candidate)) {
             return candidate;
         }
     }
     return "";
 }
 
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    return findPath(name, isRegularFile);
+}
+
+std::string FileUtils::pathToRead(const std::string& name) const {
+    // A FIFO or folder in the asset's place is read (and refused, saying what it is) rather
+    // than passed over as if nothing were there.
+    std::string path = findPath(name, isRegularFile);
+    return path.empty() ? findPath(name, existsAtAll) : path;
+}
+
 bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::vector<unsigned char>>
-FileUtils::getDataFromFile(const std::string& name) const {
-    return readWhole<std::vector<unsigned char>>(fullPathForFilename(name));
+FileRead FileUtils::getStringFromFile(const std::string& name, std::size_t maxBytes) const {
+    return readFile(pathToRead(name), maxBytes);
 }
 
-std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
-    return readWhole<std::string>(fullPathForFilename(name));
-}
-
-std::optional<std::string> FileUtils::getFileHead(const std::string& name,
-                                                  std::size_t maxBytes) const {
-    return readWhole<std::string>(fullPathForFilename(name), maxBytes);
+FileRead FileUtils::getFileHead(const std::string& name, std::size_t maxBytes) const {
+    return readFileHead(pathToRead(name), maxBytes);
 }
 
 bool FileUtils::isFileAtPath(const std::string& path) {
     return !path.empty() && isRegularFile(path);
-}
-
-std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
-    return readWhole<std::string>(path);
 }
 
 std::string FileUtils::writableDirectory() const {

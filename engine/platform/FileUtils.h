@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/platform/ReadFile.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,16 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     // True when fullPathForFilename finds the file.
     bool isFileExist(const std::string& name) const;
-    // Whole file as bytes; empty optional when it is missing or cannot be read.
-    [[nodiscard]] std::optional<std::vector<unsigned char>>
-    getDataFromFile(const std::string& name) const;
-    // Whole file as text (bytes unchanged); empty optional when missing or unreadable.
-    [[nodiscard]] std::optional<std::string> getStringFromFile(const std::string& name) const;
-    // At most the first maxBytes of a file (a header); empty optional when missing or unreadable.
-    [[nodiscard]] std::optional<std::string> getFileHead(const std::string& name,
-                                                         std::size_t maxBytes) const;
+    // A found file, whole, when it is a regular file of at most maxBytes (see readFile); a
+    // name that only a folder, FIFO or device answers is refused, one nothing answers is
+    // Missing.
+    [[nodiscard]] FileRead getStringFromFile(const std::string& name, std::size_t maxBytes) const;
+    // The first maxBytes of a found file (a header), refused or Missing as above.
+    [[nodiscard]] FileRead getFileHead(const std::string& name, std::size_t maxBytes) const;
 
-    // Files of the writable directory are read by their own path, never through the asset
-    // search: a regular file at exactly `path`, and its whole text.
+    // Files of the writable directory are read by their own path (engine::readFile), never
+    // through the asset search: a regular file at exactly `path`.
     static bool isFileAtPath(const std::string& path);
-    [[nodiscard]] static std::optional<std::string> readFileAtPath(const std::string& path);
 
     // The writable directory, absolute and ending with a separator, created (with its
     // parents) when missing. Default: $XDG_DATA_HOME/berry-run/, else
@@ -55,6 +53,11 @@ public:
 
 private:
     FileUtils() = default;
+    // The first candidate path of `name` that `accept` takes, "" for none.
+    std::string findPath(const std::string& name, bool (*accept)(const std::string&)) const;
+    // The regular file the name finds, else the first thing of another kind it names.
+    std::string pathToRead(const std::string& name) const;
+
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

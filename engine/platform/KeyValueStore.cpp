@@ -19,20 +19,23 @@ namespace engine {
 namespace {
 
 const char* const kFileName = "prefs.json";
+// The game keeps a few dozen short values (about 1 KB); a store can grow a thousandfold.
+constexpr std::size_t kMaxStoreBytes = 1024 * 1024;
 
 enum class ReadResult { Ok, Missing, Damaged };
 
 // Reads one flat object of typed values; `why` says what is wrong with a damaged file.
 ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& values,
                          std::string& why) {
-    if (::access(path.c_str(), F_OK) != 0) {
+    const FileRead file = readFile(path, kMaxStoreBytes);
+    if (file.status == FileRead::Status::Missing) {
         return ReadResult::Missing;
     }
-    std::optional<std::string> text = FileUtils::readFileAtPath(path);
-    if (!text) {
-        why = "cannot be read";
+    if (!file) {
+        why = "is refused: " + file.why;
         return ReadResult::Damaged;
     }
+    const std::string* text = &file.bytes;
     // rapidjson stops quietly at a raw NUL, which would hide a truncated or overwritten file.
     if (text->find('\0') != std::string::npos) {
         why = "holds a NUL byte";

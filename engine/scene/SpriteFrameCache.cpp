@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 
+// The largest sheet's frame list is 3.4 KB; a thousand times that is still a sheet.
+constexpr std::size_t kMaxSheetBytes = 4 * 1024 * 1024;
+
 struct NamedRect {
     std::string name;
     Rect rect;
@@ -65,12 +68,13 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& jsonFile) {
     const std::string fullPath = FileUtils::instance().fullPathForFilename(jsonFile);
-    const auto text =
-        fullPath.empty() ? std::nullopt : FileUtils::instance().getStringFromFile(fullPath);
-    if (!text) {
-        log("SpriteFrameCache: cannot read \"%s\"", jsonFile.c_str());
+    const FileRead file = readFile(fullPath, kMaxSheetBytes);
+    if (!file) {
+        log("SpriteFrameCache: cannot read \"%s\"%s", jsonFile.c_str(),
+            file.why.empty() ? "" : (" (" + file.why + ")").c_str());
         return false;
     }
+    const std::string* text = &file.bytes;
     // rapidjson stops quietly at a NUL byte; such a file is damaged.
     if (text->find('\0') != std::string::npos) {
         log("SpriteFrameCache: \"%s\" holds a NUL byte", jsonFile.c_str());

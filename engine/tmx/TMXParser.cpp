@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -158,12 +159,13 @@ bool MapReader::readTilesetRef(const pugi::xml_node& node, TMXMapInfo& info) {
     } else {
         const std::string path = tmxJoinPath(base_, source);
         const std::string where = path + " (tileset of " + name_ + ")";
-        const std::optional<std::string> text = files_.read(path);
+        const FileRead text = files_.read(path, kMaxTMXTilesetBytes);
         if (!text) {
-            return fail(name_, "tileset file \"" + path + "\" not found");
+            return fail(name_, "tileset file \"" + path + "\" " +
+                                   (text.why.empty() ? "not found" : "is refused: " + text.why));
         }
         pugi::xml_document doc;
-        if (!load(doc, *text, where)) {
+        if (!load(doc, text.bytes, where)) {
             return false;
         }
         const pugi::xml_node root = doc.child("tileset");
@@ -273,21 +275,22 @@ bool MapReader::checkGids(const TMXMapInfo& info) {
 } // namespace
 
 TMXFileSource TMXFileSource::fileUtils() {
-    return {[](const std::string& path) { return FileUtils::instance().getStringFromFile(path); },
+    return {[](const std::string& path, std::size_t maxBytes) {
+                return FileUtils::instance().getStringFromFile(path, maxBytes);
+            },
             [](const std::string& path) { return FileUtils::instance().isFileExist(path); },
             [](const std::string& path, std::size_t maxBytes) {
                 return FileUtils::instance().getFileHead(path, maxBytes);
             }};
 }
 
-std::optional<std::string> TMXFileSource::head(const std::string& path,
-                                               std::size_t maxBytes) const {
+FileRead TMXFileSource::head(const std::string& path, std::size_t maxBytes) const {
     if (readHead) {
         return readHead(path, maxBytes);
     }
-    std::optional<std::string> bytes = read(path);
-    if (bytes && bytes->size() > maxBytes) {
-        bytes->resize(maxBytes);
+    FileRead bytes = read(path, SIZE_MAX);
+    if (bytes && bytes.bytes.size() > maxBytes) {
+        bytes.bytes.resize(maxBytes);
     }
     return bytes;
 }
@@ -295,14 +298,14 @@ std::optional<std::string> TMXFileSource::head(const std::string& path,
 TMXParser::TMXParser(TMXFileSource files) : files_(std::move(files)) {}
 
 TMXLoadResult TMXParser::parseFile(const std::string& file) const {
-    const std::optional<std::string> text = files_.read(file);
+    const FileRead text = files_.read(file, kMaxTMXMapBytes);
     if (!text) {
         TMXLoadResult result;
-        result.error = file + ": map file not found";
+        result.error = file + ": " + (text.why.empty() ? "map file not found" : text.why);
         log("TMX: %s", result.error.c_str());
         return result;
     }
-    return parseString(*text, tmxFolderOf(file), file);
+    return parseString(text.bytes, tmxFolderOf(file), file);
 }
 
 TMXLoadResult TMXParser::parseString(const std::string& xml, const std::string& baseFolder,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/ReadFile.h"
 #include "engine/tmx/TMXMapInfo.h"
 
 #include <cstddef>
@@ -10,15 +11,15 @@
 namespace engine {
 
 // Where the parser reads the map and its external tilesets, and checks that tileset
-// images exist. Tests feed it from memory; the game goes through FileUtils.
+// images exist. Tests feed it from memory; the game goes through FileUtils. `read` refuses a
+// file over maxBytes, as engine::readFile does.
 struct TMXFileSource {
-    std::function<std::optional<std::string>(const std::string& path)> read;
+    std::function<FileRead(const std::string& path, std::size_t maxBytes)> read;
     std::function<bool(const std::string& path)> exists;
     // The first maxBytes of a file (an image header); when unset, `head` cuts `read`.
-    std::function<std::optional<std::string>(const std::string& path, std::size_t maxBytes)>
-        readHead = {};
+    std::function<FileRead(const std::string& path, std::size_t maxBytes)> readHead = {};
 
-    std::optional<std::string> head(const std::string& path, std::size_t maxBytes) const;
+    FileRead head(const std::string& path, std::size_t maxBytes) const;
 
     static TMXFileSource fileUtils();
 };
@@ -30,6 +31,11 @@ struct TMXLoadResult {
 
     explicit operator bool() const { return map.has_value(); }
 };
+
+// A map file, and an external tileset: the largest level is 1.4 KB and its tileset 1.3 KB.
+// A designer's map saved as CSV at the cell limit takes about 10 MB.
+inline constexpr std::size_t kMaxTMXMapBytes = 32u << 20;
+inline constexpr std::size_t kMaxTMXTilesetBytes = 4u << 20;
 
 // Reads orthogonal TMX maps as Tiled (1.8 and later) saves them: embedded and external
 // tilesets, layer data in csv, base64, and base64 compressed with zlib, gzip or zstd.

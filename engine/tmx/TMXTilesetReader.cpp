@@ -20,14 +20,13 @@ bool fail(std::string& error, const std::string& what) {
 
 // Older Tiled versions saved no image size: like Tiled, take it from the image itself.
 bool readImageSize(const TMXFileSource& files, TMXTilesetInfo& tileset, std::string& error) {
-    const std::optional<std::string> head =
-        files.head(tileset.imagePath, ImageHeader::kMaxHeadBytes);
+    const FileRead head = files.head(tileset.imagePath, ImageHeader::kMaxHeadBytes);
     if (!head) {
         return fail(error, "tileset \"" + tileset.name + "\": image \"" + tileset.imagePath +
-                               "\" cannot be read");
+                               "\" cannot be read" + (head.why.empty() ? "" : ": " + head.why));
     }
     std::string why;
-    const std::optional<Size> size = ImageHeader::readSize(*head, why);
+    const std::optional<Size> size = ImageHeader::readSize(head.bytes, why);
     if (!size) {
         return fail(error, "tileset \"" + tileset.name + "\" gives no image size and image \"" +
                                tileset.imagePath + "\" tells none: " + why);

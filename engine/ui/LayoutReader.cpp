@@ -59,11 +59,11 @@ void placeTree(Node* node) {
 } // namespace
 
 Node* LayoutReader::createNodeWithFile(const std::string& file) {
-    std::optional<std::string> text = FileUtils::instance().getStringFromFile(file);
+    const FileRead text = FileUtils::instance().getStringFromFile(file, kMaxLayoutBytes);
     if (!text) {
-        return reject(file, "cannot be read");
+        return reject(file, text.status == FileRead::Status::Missing ? "cannot be read" : text.why);
     }
-    return createNodeWithText(*text, file);
+    return createNodeWithText(text.bytes, file);
 }
 
 Node* LayoutReader::createNodeWithText(const std::string& text, const std::string& source) {

@@ -23,10 +23,10 @@ bool IconFile::isIcon(std::string_view head, std::string& why) {
 }
 
 bool IconFile::checkSaved(const std::string& path) {
-    const std::optional<std::string> head =
+    const engine::FileRead head =
         engine::FileUtils::instance().getFileHead(path, engine::ImageHeader::kMaxHeadBytes);
-    std::string why = "cannot be read";
-    if (head && isIcon(*head, why)) {
+    std::string why = head.why.empty() ? "cannot be read" : head.why;
+    if (head && isIcon(head.bytes, why)) {
         return true;
     }
     std::remove(path.c_str());

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr char kSeparator = '|';
+// A download keeps at most 1 MB of body, so every ad.json the game saved fits.
+constexpr std::size_t kMaxAdFileBytes = 1024 * 1024;
 
 // Each value's text, "|" between them and one more "|" at the end.
 std::string joinValues(const engine::ValueVector& values) {
@@ -112,10 +114,13 @@ HttpConfStruct ReadFileUtil::getHttpConfDataFromStr(const std::string& text) {
 
 std::vector<HttpAdStruct> ReadFileUtil::readAdConfData() {
     const std::string path = engine::FileUtils::instance().getWritablePath() + "ad.json";
-    if (!engine::FileUtils::isFileAtPath(path)) {
+    const engine::FileRead file = engine::readFile(path, kMaxAdFileBytes);
+    if (file.status == engine::FileRead::Status::Missing) {
         engine::log("json file is not find [%s]", path.c_str());
+    } else if (!file) {
+        engine::log("%s is refused (%s): no promoted apps", path.c_str(), file.why.c_str());
     }
-    const std::string text = engine::FileUtils::readFileAtPath(path).value_or("");
+    const std::string& text = file.bytes;
     std::vector<HttpAdStruct> ads;
     if (text.empty()) {
         return ads;

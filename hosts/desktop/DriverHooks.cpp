@@ -17,7 +17,7 @@ bool readableMap(const std::string& given, std::string& mapFile, std::string& er
     // The engine looks a relative name up among the assets; the map is the user's file.
     std::error_code failed;
     mapFile = std::filesystem::absolute(given, failed).lexically_normal().string();
-    if (failed || !std::filesystem::is_regular_file(mapFile, failed)) {
+    if (failed || !std::filesystem::exists(mapFile, failed)) {
         error = "--map: no file \"" + given + "\"";
         return false;
     }

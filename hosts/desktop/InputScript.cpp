@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyCode.h"
+#include "engine/platform/ReadFile.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/WindowSettings.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace desktop {
@@ -32,7 +31,8 @@ constexpr Control kControls[] = {
     {"pause", "Button_Pause", 4},
 };
 constexpr int kTapTouchId = 9;
-constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{64} << 20;
+// The shipped replays are about 3 KB; a recorded hour of play is a few MB.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
 const Control* controlNamed(const std::string& name) {
     for (const Control& control : kControls) {
@@ -117,39 +117,15 @@ std::string readCommand(const std::vector<std::string>& w, InputScript::Command&
     return "unknown command \"" + verb + "\"";
 }
 
-// A script is a small text file: a folder, or anything beyond kMaxScriptBytes (a device
-// that never ends, a file picked by mistake), is refused before it is read into memory.
 bool readScriptFile(const std::string& file, std::string& text, std::string& error) {
-    std::error_code failed;
-    if (std::filesystem::is_directory(file, failed)) {
-        error = file + ": is a folder, not an input script";
+    engine::FileRead read = engine::readFile(file, kMaxScriptBytes);
+    if (!read) {
+        error = file + ": " +
+                (read.status == engine::FileRead::Status::Missing ? std::string("no such file")
+                                                                  : read.why);
         return false;
     }
-    const std::string tooLarge = file + ": larger than the " +
-                                 std::to_string(kMaxScriptBytes >> 20) +
-                                 " MB an input script may hold";
-    if (std::filesystem::is_regular_file(file, failed) &&
-        std::filesystem::file_size(file, failed) > kMaxScriptBytes) {
-        error = tooLarge;
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) {
-            error = tooLarge;
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = file + ": cannot be read";
-        return false;
-    }
+    text = std::move(read.bytes);
     return true;
 }
 

@@ -1,14 +1,13 @@
 #include "hosts/desktop/WindowSettings.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ReadFile.h"
 #include "engine/platform/WriteFileAtomically.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace desktop {
 
@@ -86,14 +85,18 @@ std::string parse(const std::string& text, WindowSettings& settings) {
 
 WindowSettings WindowSettings::load(const std::string& folder) {
     const std::string path = folder + kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const engine::FileRead file = engine::readFile(path, kMaxFileBytes);
+    if (file.status == engine::FileRead::Status::Missing) {
         return {}; // first start
     }
-    std::string text;
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (!file) {
+        // Not copied aside: it may be a FIFO or far too large to copy.
+        engine::log("%s is refused (%s): the window opens at its defaults", path.c_str(),
+                    file.why.c_str());
+        return {};
+    }
     WindowSettings settings;
-    const std::string error = parse(text, settings);
+    const std::string error = parse(file.bytes, settings);
     if (error.empty()) {
         return settings;
     }

@@ -177,9 +177,9 @@ TEST_F(PlayTest, AnInputThatIsNoScriptIsRefused) {
     std::ofstream(path("huge.txt")) << "0 press right\n";
     fs::resize_file(path("huge.txt"), (std::uintmax_t{64} << 20) + 1); // sparse: no disk used
     const std::pair<std::string, std::string> cases[] = {
-        {path("folder"), path("folder") + ": is a folder, not an input script"},
-        {path("huge.txt"), path("huge.txt") + ": larger than the 64 MB"},
-        {"/dev/zero", "/dev/zero: larger than the 64 MB"}, // no size to ask for: read and capped
+        {path("folder"), path("folder") + ": a folder, not a regular file"},
+        {path("huge.txt"), path("huge.txt") + ": 67108865 bytes, larger than the 64 MB"},
+        {"/dev/zero", "/dev/zero: a character device, not a regular file"},
     };
     for (const auto& [input, message] : cases) {
         EXPECT_EQ(play("--level 1 --frames 1 --input " + input), 2) << input;

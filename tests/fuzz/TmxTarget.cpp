@@ -73,18 +73,24 @@ int tmx(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> parts = partsOf(text(data, size));
     const std::string mapFile = "map/level.tmx";
     engine::TMXFileSource files;
-    files.read = [&](const std::string& path) -> std::optional<std::string> {
+    const auto found = [](std::string bytes) {
+        engine::FileRead read;
+        read.status = engine::FileRead::Status::Read;
+        read.bytes = std::move(bytes);
+        return read;
+    };
+    files.read = [&](const std::string& path, std::size_t) {
         if (path == mapFile) {
-            return parts[0];
+            return found(parts[0]);
         }
         if (endsWith(path, ".tsx") && parts.size() > 1) {
-            return parts[1];
+            return found(parts[1]);
         }
-        return std::nullopt;
+        return engine::FileRead();
     };
     files.exists = [](const std::string&) { return true; };
-    files.readHead = [&](const std::string&, std::size_t maxBytes) -> std::optional<std::string> {
-        return (parts.size() > 2 ? parts[2] : kPngHead).substr(0, maxBytes);
+    files.readHead = [&](const std::string&, std::size_t maxBytes) {
+        return found((parts.size() > 2 ? parts[2] : kPngHead).substr(0, maxBytes));
     };
     engine::TMXLoadResult result = engine::TMXParser(files).parseFile(mapFile);
     FUZZ_CHECK(result.map.has_value() == result.error.empty());

@@ -97,13 +97,11 @@ TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
     files().setAssetRoots({root.path()});
     files().setSearchPaths({"res"});
 
-    auto data = files().getDataFromFile("data.bin");
-    ASSERT_TRUE(data);
-    EXPECT_EQ(std::string(data->begin(), data->end()), bytes);
-    EXPECT_EQ(files().getStringFromFile("data.bin"), bytes);
-    EXPECT_EQ(files().getStringFromFile("empty.txt"), "");
-    EXPECT_FALSE(files().getDataFromFile("none.bin"));
-    EXPECT_FALSE(files().getStringFromFile("none.txt"));
+    const std::size_t cap = 1024;
+    EXPECT_EQ(files().getStringFromFile("data.bin", cap).bytes, bytes);
+    EXPECT_TRUE(files().getStringFromFile("empty.txt", cap));
+    EXPECT_EQ(files().getStringFromFile("empty.txt", cap).bytes, "");
+    EXPECT_EQ(files().getStringFromFile("none.txt", cap).status, engine::FileRead::Status::Missing);
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryEndsWithASeparatorAndIsCreated) {

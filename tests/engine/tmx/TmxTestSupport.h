@@ -19,12 +19,17 @@ struct MemoryFiles {
     std::map<std::string, std::string> files;
 
     engine::TMXFileSource source() const {
-        return {[this](const std::string& path) -> std::optional<std::string> {
+        return {[this](const std::string& path, std::size_t maxBytes) {
+                    engine::FileRead read;
                     auto it = files.find(path);
-                    if (it == files.end()) {
-                        return std::nullopt;
+                    if (it != files.end() && it->second.size() > maxBytes) {
+                        read.status = engine::FileRead::Status::Refused;
+                        read.why = "too large";
+                    } else if (it != files.end()) {
+                        read.status = engine::FileRead::Status::Read;
+                        read.bytes = it->second;
                     }
-                    return it->second;
+                    return read;
                 },
                 [this](const std::string& path) { return files.count(path) > 0; }};
     }

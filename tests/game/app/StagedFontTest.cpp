@@ -16,14 +16,16 @@ TEST(StagedFontTest, TheTextFontIsStagedAsTrueTypeUnderItsGameName) {
     files.setAssetRoots({std::string(BERRY_SOURCE_DIR) + "/assets", BERRY_STAGED_ASSET_DIR});
     files.setSearchPaths({"res"});
 
-    auto font = files.getDataFromFile("res/Avengeance Mightiest Avenger.ttf");
+    const engine::FileRead read =
+        files.getStringFromFile("res/Avengeance Mightiest Avenger.ttf", std::size_t{64} << 20);
+    const std::vector<unsigned char> font(read.bytes.begin(), read.bytes.end());
     files.setAssetRoots(roots);
     files.setSearchPaths(searchPaths);
 
-    ASSERT_TRUE(font.has_value());
-    ASSERT_GT(font->size(), 12u);
+    ASSERT_TRUE(read);
+    ASSERT_GT(font.size(), 12u);
     const std::vector<unsigned char> trueTypeTag{0x00, 0x01, 0x00, 0x00};
-    EXPECT_EQ(std::vector<unsigned char>(font->begin(), font->begin() + 4), trueTypeTag);
+    EXPECT_EQ(std::vector<unsigned char>(font.begin(), font.begin() + 4), trueTypeTag);
 }
 
 } // namespace

@@ -3,22 +3,14 @@
 #include "engine/tmx/TMXParser.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace levelcheck {
 
 namespace {
 
 engine::TMXFileSource diskFiles() {
-    return {[](const std::string& path) -> std::optional<std::string> {
-                std::ifstream in(path, std::ios::binary);
-                if (!in) {
-                    return std::nullopt;
-                }
-                std::ostringstream text;
-                text << in.rdbuf();
-                return text.str();
+    return {[](const std::string& path, std::size_t maxBytes) {
+                return engine::readFile(path, maxBytes);
             },
             [](const std::string& path) { return std::filesystem::exists(path); }};
 }
