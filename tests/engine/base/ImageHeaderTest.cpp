@@ -1,9 +1,14 @@
 #include "engine/base/ImageHeader.h"
 
+#include "tests/support/PngHead.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using engine::ImageHeader;
 using engine::Size;
+using testsupport::pngHead;
 
 namespace {
 
@@ -13,11 +18,6 @@ std::string bytes(std::initializer_list<int> values) {
         out += static_cast<char>(v);
     }
     return out;
-}
-
-std::string png(int width, int height) {
-    return bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}) +
-           bytes({0, 0, width >> 8, width & 0xFF, 0, 0, height >> 8, height & 0xFF, 8, 6, 0, 0, 0});
 }
 
 // A JPEG segment: marker, then a length that counts itself.
@@ -39,7 +39,7 @@ TEST(ImageHeader, SizesOfPngAndJpegHeaders) {
         Size size;
     };
     const Case cases[] = {
-        {"png", png(1024, 1664), {1024, 1664}},
+        {"png", pngHead(1024, 1664), {1024, 1664}},
         {"baseline jpeg after APP0",
          kSoi + segment(0xE0, "JFIF") + segment(0xC0, frame(640, 480)),
          {640, 480}},
@@ -60,9 +60,32 @@ TEST(ImageHeader, SizesOfPngAndJpegHeaders) {
     }
 }
 
+// A side may be 65536 pixels and no more, on either axis. A JPEG's sides are 16-bit, so
+// only a PNG can ask for more.
+TEST(ImageHeader, SidesReach65536AndNoFurther) {
+    const struct {
+        std::uint32_t width, height;
+        bool read;
+    } cases[] = {
+        {65536, 65536, true}, {65537, 1, false},       {1, 65537, false},       {65536, 1, true},
+        {1, 65536, true},     {0x80000000u, 1, false}, {1, 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<Size> size = ImageHeader::readSize(pngHead(c.width, c.height), error);
+        EXPECT_EQ(bool(size), c.read) << c.width << " x " << c.height << ": " << error;
+        if (!c.read) {
+            EXPECT_NE(error.find("PNG header gives a size of " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height)),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
+
 TEST(ImageHeader, TheSignatureNamesTheFormat) {
     std::string error;
-    EXPECT_EQ(ImageHeader::read(png(4, 4), error)->format, ImageHeader::Format::Png);
+    EXPECT_EQ(ImageHeader::read(pngHead(4, 4), error)->format, ImageHeader::Format::Png);
     EXPECT_EQ(ImageHeader::read(kSoi + segment(0xC0, frame(4, 4)), error)->format,
               ImageHeader::Format::Jpeg);
     EXPECT_FALSE(ImageHeader::read("<svg xmlns='http://www.w3.org/2000/svg'/>", error));
@@ -77,8 +100,8 @@ TEST(ImageHeader, DamagedOrForeignHeadersSayWhy) {
     const Case cases[] = {
         {"empty", "", "not a PNG or JPEG file"},
         {"gif", "GIF89a", "not a PNG or JPEG file"},
-        {"png cut short", png(8, 8).substr(0, 20), "PNG file without its IHDR header"},
-        {"png of no width", png(0, 8), "PNG header gives a size of 0 x 8"},
+        {"png cut short", pngHead(8, 8).substr(0, 20), "PNG file without its IHDR header"},
+        {"png of no width", pngHead(0, 8), "PNG header gives a size of 0 x 8"},
         {"jpeg whose frame lies beyond the head", kSoi + segment(0xE1, std::string(100, 'x')),
          "JPEG file without a frame header in its first 106 bytes"},
         {"jpeg that ends before a frame", kSoi + bytes({0xFF, 0xD9}),

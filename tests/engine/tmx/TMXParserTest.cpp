@@ -213,6 +213,40 @@ TEST_F(TMXParserTest, TheOldXmlTileFormIsRead) {
               (std::vector<std::uint32_t>{1, 0, 8u | kTMXFlippedHorizontally, 4, 5, 6}));
 }
 
+// A tile side may be 4096 and no more, on either axis of the map's tiles and of a tileset's.
+TEST_F(TMXParserTest, TileSidesReach4096AndNoFurther) {
+    const struct {
+        const char* what;
+        int mapW, mapH, setW, setH;
+        const char* error; // "" when usable
+    } cases[] = {
+        {"map tiles at the limit", 4096, 4096, 8, 8, ""},
+        {"map tiles one wider", 4097, 8, 8, 8, "map tile size 4097 x 8 is not usable"},
+        {"map tiles one higher", 8, 4097, 8, 8, "map tile size 8 x 4097 is not usable"},
+        {"tileset tiles at the limit", 8, 8, 4096, 4096, ""},
+        {"tileset tiles one wider", 8, 8, 4097, 8, "tileset \"x\": tile size 4097 x 8"},
+        {"tileset tiles one higher", 8, 8, 8, 4097, "tileset \"x\": tile size 8 x 4097"},
+    };
+    tmxtest::MemoryFiles files;
+    files.files["big.png"] = "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto side = [](int value) { return "\"" + std::to_string(value) + "\""; };
+        const std::string xml = "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" "
+                                "height=\"2\" tilewidth=" +
+                                side(c.mapW) + " tileheight=" + side(c.mapH) +
+                                "><tileset firstgid=\"1\" name=\"x\" tilewidth=" + side(c.setW) +
+                                " tileheight=" + side(c.setH) +
+                                "><image source=\"big.png\" width=\"4097\" height=\"4097\"/>"
+                                "</tileset>" +
+                                csvLayerXml("land", "1,0,0,\n0,0,1") + "</map>";
+        tmxtest::LogCapture log;
+        const TMXLoadResult result = TMXParser(files.source()).parseString(xml, "", "edge.tmx");
+        EXPECT_EQ(bool(result), std::string(c.error).empty()) << result.error;
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+}
+
 struct BadMap {
     const char* what;
     std::string xml;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // Ground two rows deep; the hero lands at y = 128 with x = 192.
@@ -187,6 +190,57 @@ TEST_F(HeroMovementTest, RisingUnderTwoBricksBumpsOnlyTheLeftOne) {
     EXPECT_EQ(level()->m_fHeroSpeedY, -0.45f);
     step(40);
     EXPECT_EQ(played("sound/block.mp3"), 1);
+}
+
+// The head and feet probes cover the hero's columns 6 to 58 of its 64: a block in column 5
+// (x 320 to 383) is met while the probe's first column (hero x - 26) or its last (hero x + 26)
+// is on it, and missed one column past.
+TEST_F(HeroMovementTest, ABlockIsMetFromEachProbesFirstAndLastColumnAndMissedOnePast) {
+    // The head: rising from the ground under a brick whose lower edge is at y 320.
+    const std::vector<std::string> brickAbove = {
+        "..........", "..........", ".....B....", "..........",
+        "..........", "...H......", "##########", "##########",
+    };
+    // The feet: falling from y 450 onto a block whose top is at y 384, or past it to y 128.
+    const std::vector<std::string> blockBelow = {
+        "..........", "..........", "...H......", "..........", ".....#....",
+        "..........", "..........", "..........", "##########", "##########",
+    };
+    const struct {
+        const char* probe;
+        float heroX;
+        bool met;
+    } cases[] = {
+        {"head", 383 + 26, true}, {"head", 384 + 26, false}, // first column
+        {"head", 320 - 26, true}, {"head", 319 - 26, false}, // last column
+        {"feet", 383 + 26, true}, {"feet", 384 + 26, false},
+        {"feet", 320 - 26, true}, {"feet", 319 - 26, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.probe) + " at x " + std::to_string(c.heroX));
+        if (std::string(c.probe) == "head") {
+            startLevel(brickAbove);
+            settle();
+            hero()->setPosition(c.heroX, 128);
+            script("0 press jump\n");
+            float peak = 0;
+            for (int i = 0; i < 60; ++i) {
+                step();
+                peak = std::max(peak, hero()->position().y);
+            }
+            if (c.met) {
+                EXPECT_FLOAT_EQ(peak, 320 - 100); // stopped with the head on the brick
+            } else {
+                EXPECT_GT(peak, 320 - 100 + 50);
+            }
+        } else {
+            startLevel(blockBelow);
+            hero()->setPosition(c.heroX, 450);
+            step(60);
+            EXPECT_FLOAT_EQ(hero()->position().y, c.met ? 384 : 128);
+        }
+        engine::Director::instance().reset();
+    }
 }
 
 // A wall of two cells on each side of the hero's run.

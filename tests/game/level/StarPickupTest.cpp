@@ -58,13 +58,20 @@ TEST_F(StarPickupTest, CoinsFillTheStarsOfTheirBand) {
         int coins;
         int picked;
         int fills[3];
-        int completed; // stars whose completion has started
+        int completed;     // star completions started
+        bool sparkling[3]; // stars whose grey sparkles over their gold
     } cases[] = {
-        {30, 1, {-10, 0, 0}, 0},    // v = 5
-        {30, 9, {-45, -9, 0}, 1},   // 900 > 810: star 1 sparkles as filled at 800; star 2 at v = 4
-        {100, 27, {-46, 0, 0}, 0},  // exactly 27 %: full but not complete
-        {100, 28, {-46, -6, 0}, 1}, // v = 1 in star 2's band
-        {1, 1, {0, 0, 0}, 1},       // one coin above 81 %: only star 3 completes
+        {30, 1, {-10, 0, 0}, 0, {false, false, false}}, // v = 5
+        // 900 > 810: star 1 sparkles as filled at 800; star 2 at v = 4.
+        {30, 9, {-45, -9, 0}, 1, {true, false, false}},
+        {100, 27, {-46, 0, 0}, 0, {false, false, false}}, // exactly 27 %: full but not complete
+        {100, 28, {-46, -6, 0}, 1, {true, false, false}}, // v = 1 in star 2's band
+        {1, 1, {0, 0, 0}, 1, {false, false, true}},       // one coin above 81 %: only star 3
+        // 54 % of 10000 and 81 % of 30000 are exact in double: on the threshold, not above.
+        // No time passes between the coins, so each coin of a band starts its star's sparkle
+        // once more. 0.27 x 30000 is a hair above 8100, so no band there fills to the top.
+        {100, 54, {-46, -46, 0}, 54 - 27, {true, false, false}},
+        {300, 243, {-45, -45, -45}, (162 - 81) + (243 - 162), {true, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.picked << " picked");
@@ -74,6 +81,7 @@ TEST_F(StarPickupTest, CoinsFillTheStarsOfTheirBand) {
         EXPECT_EQ(DataUtil::iCurrentScore, 100 * c.picked);
         for (int star = 1; star <= 3; ++star) {
             EXPECT_EQ(fill(star), c.fills[star - 1]) << "star " << star;
+            EXPECT_EQ(grey(star)->localZOrder() == 2, c.sparkling[star - 1]) << "star " << star;
         }
         EXPECT_EQ(played("sound/star.mp3"), c.completed);
         engine::Director::instance().reset();

@@ -38,9 +38,13 @@ protected:
 };
 
 TEST_F(OverSceneTest, StarRatingIsStrictAboveEachThreshold) {
+    // 81, 54 and 27 % of 100 are exact in double, so those rows sit on the threshold itself;
+    // 0.81 x 10000 is a hair above 8100.
     const struct {
         int score, total, stars;
     } cases[] = {
+        {81, 100, 2},     {82, 100, 3},     {80, 100, 2},     {79, 100, 2},
+        {54, 100, 1},     {55, 100, 2},     {27, 100, 0},     {28, 100, 1},
         {8100, 10000, 2}, {8200, 10000, 3}, {2700, 10000, 0}, {2800, 10000, 1},
         {5400, 10000, 1}, {5500, 10000, 2}, {0, 0, 0},        {100, 100, 3},
     };
