@@ -1,14 +1,86 @@
 #include "engine/platform/WriteFileAtomically.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
+namespace {
 
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error, bool syncToDisk) {
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+// The file `path` names once its symbolic links are followed (the target may not exist
+// yet); false when the links loop or cannot be read.
+bool followLinks(std::string& path, std::string& error) {
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        const std::string named(target, static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        path = named.front() == '/' || slash == std::string::npos
+                   ? named
+                   : path.substr(0, slash + 1) + named;
+    }
+    error = path + ": " + std::strerror(ELOOP);
+    return false;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, bytes, size);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            if (wrote == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// A FIFO, device or other node that is not a file: renaming over it would replace the node,
+// so the bytes go into it. Opened without blocking, so a FIFO nobody reads fails at once.
+bool writeInto(const std::string& path, const void* data, std::size_t size, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + (errno == ENXIO ? "nothing reads it" : std::strerror(errno));
+        return false;
+    }
+    // Blocking from here: a reader that is slow only makes the write wait.
+    const bool ok = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                    writeAll(fd, static_cast<const char*>(data), size);
+    if (!ok) {
+        error = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& error,
+                 bool syncToDisk) {
     const std::string temporary = path + ".part";
     // The reason is taken at once, before the clean-up can change errno.
     const auto fail = [&](const std::string& file, std::FILE* open) {
@@ -35,6 +107,25 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         return fail(path, nullptr);
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string& error, bool syncToDisk) {
+    std::string target = path;
+    if (!followLinks(target, error)) {
+        return false;
+    }
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            error = target + ": " + std::strerror(EISDIR);
+            return false;
+        }
+        return writeInto(target, data, size, error);
+    }
+    return replaceFile(target, data, size, error, syncToDisk);
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 // Writes `size` bytes to "<path>.part" beside `path`, checking every write, the flush and
 // the close, then renames it over `path`: `path` is either the whole new file or left as
 // it was. False with the reason in `error` ("<file>: <what>"); no ".part" file is left.
+// A symbolic link is followed to the file it names (the link stays a link). An existing
+// FIFO or device is written into instead, never replaced; a FIFO nobody reads fails.
 // `syncToDisk` also waits for the bytes to reach the disk before the rename, for files that
 // must survive a power cut (downloads); screenshots skip it to stay fast.
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,

@@ -67,14 +67,14 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& jsonFile) {
-    const std::string fullPath = FileUtils::instance().fullPathForFilename(jsonFile);
-    const FileRead file = readFile(fullPath, kMaxSheetBytes);
+    const FileRead file = FileUtils::instance().getStringFromFile(jsonFile, kMaxSheetBytes);
     if (!file) {
         log("SpriteFrameCache: cannot read \"%s\"%s", jsonFile.c_str(),
             file.why.empty() ? "" : (" (" + file.why + ")").c_str());
         return false;
     }
     const std::string* text = &file.bytes;
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(jsonFile);
     // rapidjson stops quietly at a NUL byte; such a file is damaged.
     if (text->find('\0') != std::string::npos) {
         log("SpriteFrameCache: \"%s\" holds a NUL byte", jsonFile.c_str());

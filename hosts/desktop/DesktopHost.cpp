@@ -96,6 +96,10 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
     HeadlessRunner runner(options, session);
     addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
     const int code = runner.run();
+    if (!hooks.finish(error)) {
+        std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+        return code != 0 ? code : 1;
+    }
     return hooks.levelFailed() ? 2 : code;
 }
 
@@ -115,6 +119,10 @@ int runWindow(const Options& options, const std::vector<std::string>& assetRoots
         if (hooks.load(options, services.host(), resize, error)) {
             addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
             code = runner.run();
+            if (!hooks.finish(error)) {
+                std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+                code = code != 0 ? code : 1;
+            }
         } else {
             std::fprintf(stderr, "berry-run: %s\n", error.c_str());
         }

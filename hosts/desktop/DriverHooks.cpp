@@ -3,6 +3,8 @@
 #include "engine/tmx/TMXParser.h"
 #include "hosts/desktop/Options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -55,16 +57,41 @@ bool overwrites(const std::string& flag, const std::string& output,
     return false;
 }
 
+// Closes an output file; false with the first failure's reason when any write to it failed
+// (stdio keeps the error until the close, so a full disk mid-run is caught here).
+bool closeOutput(const std::string& flag, const std::string& name, std::FILE*& file,
+                 std::string& error) {
+    if (!file) {
+        return true;
+    }
+    errno = 0;
+    const bool written = std::fflush(file) == 0 && !std::ferror(file);
+    int reason = errno;
+    const bool closed = std::fclose(file) == 0;
+    reason = reason ? reason : errno;
+    file = nullptr;
+    if (written && closed) {
+        return true;
+    }
+    if (error.empty()) {
+        error = flag + ": cannot write \"" + name +
+                "\": " + (reason ? std::strerror(reason) : "a write failed");
+    }
+    return false;
+}
+
 } // namespace
 
 DriverHooks::~DriverHooks() {
+    std::string ignored; // a run that got this far has told its own failure
+    (void)finish(ignored);
+}
+
+bool DriverHooks::finish(std::string& error) {
     trace_.reset();
     record_.reset();
-    for (std::FILE* file : {traceFile_, recordFile_}) {
-        if (file) {
-            std::fclose(file);
-        }
-    }
+    bool ok = closeOutput("--trace", traceName_, traceFile_, error);
+    return closeOutput("--record", recordName_, recordFile_, error) && ok;
 }
 
 bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer& resizer,
@@ -91,6 +118,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
                        {{"--input", options.inputFile}, {"--map", mapFile}}, error)) {
             return false;
         }
+        traceName_ = options.traceFile;
         traceFile_ = TraceWriter::open(options.traceFile, error);
         if (!traceFile_) {
             error = "--trace: " + error;
@@ -106,6 +134,7 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
                        error)) {
             return false;
         }
+        recordName_ = options.recordFile;
         recordFile_ = TraceWriter::open(options.recordFile, error);
         if (!recordFile_) {
             error = "--record: " + error;

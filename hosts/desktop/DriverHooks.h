@@ -37,6 +37,9 @@ public:
     std::vector<FrameHook*> hooks() const;
     // --level was given and its screen could not be shown.
     bool levelFailed() const { return level_ && level_->failed(); }
+    // Ends the trace and the recording (the hooks are gone after it) and closes their files;
+    // false with the reason when a write to either failed, so the run can fail.
+    [[nodiscard]] bool finish(std::string& error);
 
 private:
     std::unique_ptr<LevelStart> level_;
@@ -45,6 +48,8 @@ private:
     std::unique_ptr<TraceWriter> trace_;
     std::FILE* traceFile_ = nullptr;
     std::FILE* recordFile_ = nullptr;
+    std::string traceName_;
+    std::string recordName_;
 };
 
 } // namespace desktop

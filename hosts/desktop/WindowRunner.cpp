@@ -55,14 +55,16 @@ int WindowRunner::run() {
     startTicks_ = clock_.now();
     loop();
     std::string error;
-    if (!options_.frameStatsFile.empty() && !frameLog_.writeCsv(options_.frameStatsFile, error)) {
+    const bool statsWritten =
+        options_.frameStatsFile.empty() || frameLog_.writeCsv(options_.frameStatsFile, error);
+    if (!statsWritten) {
         std::fprintf(stderr, "berry-run: cannot write the frame stats \"%s\": %s\n",
                      options_.frameStatsFile.c_str(), error.c_str());
     }
     rememberWindowed();
     settings_.fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     (void)settings_.save(engine::FileUtils::instance().getWritablePath()); // a failure is logged
-    return 0;
+    return statsWritten ? 0 : 1;
 }
 
 bool WindowRunner::open() {

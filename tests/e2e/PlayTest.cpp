@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -186,6 +188,24 @@ TEST_F(PlayTest, AnInputThatIsNoScriptIsRefused) {
         EXPECT_NE(slurp(path("err")).find("--input: " + message), std::string::npos)
             << slurp(path("err"));
     }
+}
+
+// Private nodes with the numbers of the null and full devices, never the system's own.
+TEST_F(PlayTest, OutputsGoIntoDevicesAndAFailedWriteFailsTheRun) {
+    if (::mknod(path("null").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 ||
+        ::mknod(path("full").c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "mknod needs root";
+    }
+    EXPECT_EQ(play("--level 1 --frames 3 --screenshot " + path("null")), 0) << slurp(path("err"));
+    EXPECT_EQ(play("--level 1 --frames 3 --trace " + path("null")), 0) << slurp(path("err"));
+    EXPECT_TRUE(fs::is_character_file(path("null")));
+    EXPECT_EQ(play("--level 1 --frames 3 --trace " + path("full")), 1);
+    EXPECT_NE(slurp(path("err"))
+                  .find("--trace: cannot write \"" + path("full") + "\": No space left on device"),
+              std::string::npos)
+        << slurp(path("err"));
+    EXPECT_EQ(play("--level 1 --frames 3 --screenshot " + path("full")), 1);
+    EXPECT_TRUE(fs::is_character_file(path("full")));
 }
 
 TEST_F(PlayTest, HelpDocumentsTheDriverFlags) {

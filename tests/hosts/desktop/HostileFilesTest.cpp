@@ -1,0 +1,165 @@
+// Every reader the game has, fed what an unlucky user or an attacker leaves in a file's
+// place: each refuses it at once with a line naming the file and why, and carries on as it
+// does for a missing or damaged file.
+#include "tests/support/HostileFiles.h"
+#include "engine/backend/FontCache.h"
+#include "engine/backend/ImageDecoder.h"
+#include "engine/backend/KeyMap.h"
+#include "engine/backend/MixerAudioBackend.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/tmx/TMXParser.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/services/ReadFileUtil.h"
+#include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/WindowSettings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testsupport::Hostile;
+
+// What a reader made of the file: whether it fell back as for a missing or damaged file,
+// and what it said (its error, or the log lines it wrote).
+struct Outcome {
+    bool fellBack = false;
+    std::string said;
+};
+
+struct Reader {
+    const char* name;
+    const char* file; // inside the data folder
+    std::function<Outcome(const testsupport::TempDir& dir, const std::string& path)> read;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Runs `body` and returns its result with the log lines it wrote.
+Outcome logged(const std::function<bool()>& body) {
+    testsupport::LogCapture log;
+    const bool fellBack = body();
+    return {fellBack, joined(log.lines)};
+}
+
+const std::string kMapWithExternalTileset =
+    "<?xml version=\"1.0\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" width=\"1\" "
+    "height=\"1\" tilewidth=\"8\" tileheight=\"8\">\n<tileset firstgid=\"1\" "
+    "source=\"tiles.tsx\"/>\n<layer name=\"l\" width=\"1\" height=\"1\"><data "
+    "encoding=\"csv\">1</data></layer>\n</map>\n";
+
+const Reader kReaders[] = {
+    {"store", "prefs.json",
+     [](const testsupport::TempDir& dir, const std::string&) {
+         dir.file("prefs.json.bak", "{\"score\":5}");
+         engine::FileUtils::instance().setWritablePath(dir.path());
+         engine::KeyValueStore& store = engine::KeyValueStore::instance();
+         store.reload();
+         Outcome out = logged([&] { return store.getIntegerForKey("score") == 5; });
+         engine::FileUtils::instance().setWritablePath("");
+         store.reload();
+         return out;
+     }},
+    {"keys", "keys.json",
+     [](const testsupport::TempDir&, const std::string& path) {
+         engine::KeyMap keys = engine::KeyMap::defaults();
+         return logged([&] {
+             keys.loadOverrides(path);
+             return keys.lookup(SDLK_LEFT) == engine::KeyMap::defaults().lookup(SDLK_LEFT);
+         });
+     }},
+    {"window settings", "settings.json",
+     [](const testsupport::TempDir& dir, const std::string&) {
+         return logged([&] {
+             const desktop::WindowSettings loaded = desktop::WindowSettings::load(dir.path() + "/");
+             return loaded.width == desktop::WindowSettings().width && !loaded.x;
+         });
+     }},
+    {"promoted apps", "ad.json",
+     [](const testsupport::TempDir& dir, const std::string&) {
+         engine::FileUtils::instance().setWritablePath(dir.path());
+         Outcome out = logged([] { return ReadFileUtil::readAdConfData().empty(); });
+         engine::FileUtils::instance().setWritablePath("");
+         return out;
+     }},
+    {"layout", "Scene.csb",
+     [](const testsupport::TempDir&, const std::string& path) {
+         return logged(
+             [&] { return engine::ui::LayoutReader::createNodeWithFile(path) == nullptr; });
+     }},
+    {"sprite sheet", "sheet.json",
+     [](const testsupport::TempDir&, const std::string& path) {
+         return logged(
+             [&] { return !engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path); });
+     }},
+    {"map", "level.tmx",
+     [](const testsupport::TempDir&, const std::string& path) {
+         const engine::TMXLoadResult result = engine::TMXParser().parseFile(path);
+         return Outcome{!result, result.error};
+     }},
+    {"tileset", "tiles.tsx",
+     [](const testsupport::TempDir& dir, const std::string&) {
+         const std::string map = dir.file("map.tmx", kMapWithExternalTileset);
+         const engine::TMXLoadResult result = engine::TMXParser().parseFile(map);
+         return Outcome{!result, result.error};
+     }},
+    {"image", "tiles.png",
+     [](const testsupport::TempDir&, const std::string& path) {
+         std::string error;
+         SDL_Surface* surface = engine::ImageDecoder::decodeFile(path, error);
+         if (surface) {
+             SDL_FreeSurface(surface);
+         }
+         return Outcome{surface == nullptr, path + ": " + error};
+     }},
+    {"input script", "input.txt",
+     [](const testsupport::TempDir&, const std::string& path) {
+         desktop::InputScript script;
+         std::string error;
+         return Outcome{!desktop::InputScript::load(path, script, error), error};
+     }},
+    {"sound", "bg.mp3",
+     [](const testsupport::TempDir&, const std::string& path) {
+         auto audio = engine::MixerAudioBackend::open();
+         return logged([&] {
+             if (audio) {
+                 audio->playMusic(path, false);
+                 audio->playEffect(path, 1);
+             }
+             return audio != nullptr;
+         });
+     }},
+    {"font", "font.ttf",
+     [](const testsupport::TempDir&, const std::string& path) {
+         engine::FontCache fonts;
+         return logged([&] { return fonts.get(path, 12) == nullptr; });
+     }},
+};
+
+TEST(HostileFilesTest, EveryReaderRefusesWhatIsNoFileOfItsKindAndFallsBack) {
+    for (const Reader& reader : kReaders) {
+        for (Hostile kind : testsupport::kHostileKinds) {
+            testsupport::TempDir dir;
+            const std::string path = dir.file(reader.file);
+            testsupport::makeHostile(path, kind);
+            const Outcome out = reader.read(dir, path);
+            SCOPED_TRACE(std::string(reader.name) + " over a " + testsupport::hostileName(kind));
+            EXPECT_TRUE(out.fellBack) << out.said;
+            EXPECT_NE(out.said.find(path), std::string::npos) << out.said;
+            EXPECT_NE(out.said.find(testsupport::hostileWhy(kind)), std::string::npos) << out.said;
+        }
+    }
+}
+
+} // namespace
