@@ -27,10 +27,11 @@ public:
     void initWithFile(const std::string& path);
 
     // The promoted-apps strip (BaseSceneOwnAds.cpp): one animated icon per app of the saved
-    // "ad.json" whose icon file is in the writable directory, in a menu at z-order 10
-    // centred on the visible area's middle, 50 above its bottom (y 50 at 16:9), so that it
-    // shows whole at any aspect; the banner is hidden while it shows and requested when
-    // there is nothing to show or "ad_version" is -1.
+    // "ad.json" whose icon file is in the writable directory, at its own size up to
+    // OwnAdsLayout::kLargestIcon, in a menu at z-order 10 centred on the visible area's
+    // middle, 50 above its bottom (y 50 at 16:9), so that it shows whole at any aspect; the
+    // banner is hidden while it shows and requested when there is nothing to show or
+    // "ad_version" is -1.
     void addOwnAds();
 
     engine::Size m_visibleSize;

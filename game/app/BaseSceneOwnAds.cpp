@@ -10,8 +10,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "game/app/OwnAdsLayout.h"
 #include "game/app/StoredKeys.h"
-#include "game/services/HttpClientUtil.h"
+#include "game/services/DownloadName.h"
 #include "game/services/IconFile.h"
 #include "game/services/PlatfromUtil.h"
 #include "game/services/ReadFileUtil.h"
@@ -20,18 +21,16 @@
 
 namespace {
 
-// Every icon is drawn into a square slot of this side, whatever the size of its picture, so
-// no icon can cover the screen it stands on.
-constexpr float kIconSlot = 50;
-
-// The scale that fits the icon's picture into its slot.
-float slotScale(const engine::Node* icon) {
+// An icon is drawn at its own size; one larger than the strip allows is scaled down to fit,
+// keeping its shape.
+float iconScale(const engine::Node* icon) {
     const engine::Size size = icon->contentSize();
-    return std::min(kIconSlot / size.width, kIconSlot / size.height);
+    const float side = std::max(size.width, size.height);
+    return side > OwnAdsLayout::kLargestIcon ? OwnAdsLayout::kLargestIcon / side : 1.0f;
 }
 
 // 1 pulses, 2 fades out and in, 3 hops in place; other types stay still. The pulse is
-// relative to the icon's size in its slot.
+// relative to the size the icon is drawn at.
 void startIconAnimation(engine::Node* icon, int type) {
     const float rest = icon->scaleX();
     engine::FiniteTimeAction* round = nullptr;
@@ -55,7 +54,7 @@ engine::Vec2 BaseScene::ownAdsPosition() const {
     // The visible area is centred on the design area, so its bottom is half the cropped
     // height up.
     const float visibleBottom = (m_winSize.height - m_visibleSize.height) / 2;
-    return engine::Vec2(m_winSize.width / 2, visibleBottom + 50);
+    return engine::Vec2(m_winSize.width / 2, visibleBottom + OwnAdsLayout::kAboveBottom);
 }
 
 void BaseScene::addOwnAds() {
@@ -68,8 +67,8 @@ void BaseScene::addOwnAds() {
     for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
         // Only names the download would have saved, so the list cannot point at other files.
         const std::string path = folder + ad.sIcon;
-        if (!HttpClientUtil::isIconFileName(ad.sIcon) || !engine::FileUtils::isFileAtPath(path) ||
-            !IconFile::checkSaved(path)) {
+        if (!DownloadName::iconRefusal(ad.sIcon).empty() ||
+            !engine::FileUtils::isFileAtPath(path) || !IconFile::checkSaved(path)) {
             continue;
         }
         const std::string package = ad.sPackage;
@@ -80,7 +79,7 @@ void BaseScene::addOwnAds() {
         if (!item) {
             continue; // not an image the engine can load (logged by the item)
         }
-        item->setScale(slotScale(item));
+        item->setScale(iconScale(item));
         startIconAnimation(item, ad.iType);
         items.push_back(item);
     }
@@ -90,7 +89,7 @@ void BaseScene::addOwnAds() {
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(ownAdsPosition());
-    menu->alignItemsHorizontallyWithPadding(30);
+    menu->alignItemsHorizontallyWithPadding(OwnAdsLayout::kGap);
     addChild(menu, 10, kOwnAdsName);
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
 }

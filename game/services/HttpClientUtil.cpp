@@ -1,5 +1,6 @@
 #include "game/services/HttpClientUtil.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -9,36 +10,13 @@
 #include "engine/platform/WriteFileAtomically.h"
 #include "game/BuildSettings.h"
 #include "game/app/StoredKeys.h"
+#include "game/services/DownloadName.h"
 #include "game/services/IconFile.h"
 #include "game/services/ReadFileUtil.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
-
-constexpr std::size_t kMaxNameLength = 64;
-
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           (c != '\0' && std::strchr(" ._+()-", c) != nullptr);
-}
-
-bool endsWithNoCase(const std::string& text, const char* suffix) {
-    const std::size_t length = std::strlen(suffix);
-    if (text.size() < length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = text[text.size() - length + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != suffix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Percent-encodes everything but the unreserved characters of an address.
 std::string escapeForUrl(const std::string& name) {
@@ -77,27 +55,22 @@ void HttpClientUtil::setBaseUrl(const std::string& url) {
     }
 }
 
-bool HttpClientUtil::isPlainFileName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength || name[0] == '.' ||
-        name.find("..") != std::string::npos) {
-        return false;
-    }
-    for (char c : name) {
-        if (!isNameCharacter(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool HttpClientUtil::isIconFileName(const std::string& name) {
-    return isPlainFileName(name) && (endsWithNoCase(name, ".png") || endsWithNoCase(name, ".jpg") ||
-                                     endsWithNoCase(name, ".jpeg"));
-}
-
 void HttpClientUtil::GetHttpFile(const std::string& fileName) {
-    if (!isPlainFileName(fileName)) {
-        engine::log("not a plain file name, not fetched: \"%s\"", fileName.c_str());
+    const std::string refused = DownloadName::refusal(fileName);
+    if (!refused.empty()) {
+        engine::log("%s is %s: not fetched", engine::jsonString(fileName).c_str(), refused.c_str());
+        return;
+    }
+    if (fileName == "conf.json") {
+        m_budget.restart();
+        m_icons.clear();
+        ++m_iRun;
+    }
+    engine::HttpClient& client = engine::HttpClient::instance();
+    const std::size_t most = client.maxBodyBytes();
+    if (!m_budget.reserve(most)) {
+        engine::log("%s: this run's %zu download bytes are spent: not fetched", fileName.c_str(),
+                    DownloadBudget::kBytesPerRun);
         return;
     }
     if (m_sBaseUrl.empty()) {
@@ -109,11 +82,19 @@ void HttpClientUtil::GetHttpFile(const std::string& fileName) {
     request->setUrl(m_sBaseUrl + "A/" + escapeForUrl(fileName));
     request->setRequestType(engine::HttpRequest::Type::Get);
     request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        [this, most, run = m_iRun](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (run == m_iRun) {
+                // A failed download counts as the most it may have brought in.
+                const bool got = response && response->isSucceed();
+                m_budget.settle(most, got ? response->responseData().size() : most);
+            }
             onHttpRequestFileCompleted(client, response);
+            if (run == m_iRun) {
+                fetchQueuedIcons();
+            }
         });
     request->setTag(fileName);
-    engine::HttpClient::instance().send(request);
+    client.send(request);
     request->release();
 }
 
@@ -140,8 +121,9 @@ void HttpClientUtil::onHttpRequestFileCompleted(engine::HttpClient* client,
     }
     // Only names GetHttpFile accepted come back here; the check keeps the path in the
     // writable directory whoever made the request.
-    if (!isPlainFileName(fileName)) {
-        engine::log("not a plain file name, not saved: \"%s\"", fileName.c_str());
+    const std::string refused = DownloadName::refusal(fileName);
+    if (!refused.empty()) {
+        engine::log("%s is %s: not saved", engine::jsonString(fileName).c_str(), refused.c_str());
         return;
     }
     const std::string path = engine::FileUtils::instance().getWritablePath() + fileName;
@@ -176,13 +158,41 @@ void HttpClientUtil::onFileSaved(const std::string& fileName, const std::string&
         }
     } else if (fileName == "ad.json") {
         engine::log("bufffff: %s", body.c_str());
-        for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
-            if (isIconFileName(ad.sIcon)) {
-                GetHttpFile(ad.sIcon);
-            } else {
-                engine::log("ad.json: icon \"%s\" is not a plain image file name: skipped",
-                            ad.sIcon.c_str());
-            }
+        queueIcons();
+    }
+}
+
+void HttpClientUtil::queueIcons() {
+    const std::string folder = engine::FileUtils::instance().getWritablePath();
+    m_icons.clear();
+    std::size_t missing = 0;
+    for (const HttpAdStruct& ad : ReadFileUtil::readAdConfData()) {
+        const std::string refused = DownloadName::iconRefusal(ad.sIcon);
+        if (!refused.empty()) {
+            engine::log("ad.json: icon %s is %s: not fetched", engine::jsonString(ad.sIcon).c_str(),
+                        refused.c_str());
+        } else if (std::find(m_icons.begin(), m_icons.end(), ad.sIcon) != m_icons.end()) {
+            continue; // one download serves every app that shares the icon
+        } else if (engine::FileUtils::isFileAtPath(folder + ad.sIcon)) {
+            m_icons.push_back(ad.sIcon);
+        } else {
+            // What an earlier run could not fetch comes first, so a later run heals it.
+            m_icons.insert(m_icons.begin() + static_cast<std::ptrdiff_t>(missing++), ad.sIcon);
         }
+    }
+    fetchQueuedIcons();
+}
+
+void HttpClientUtil::fetchQueuedIcons() {
+    const std::size_t most = engine::HttpClient::instance().maxBodyBytes();
+    while (!m_icons.empty() && m_budget.fits(most)) {
+        const std::string name = m_icons.front();
+        m_icons.pop_front();
+        GetHttpFile(name);
+    }
+    if (!m_icons.empty() && m_budget.idle()) {
+        engine::log("this run's %zu download bytes are spent: icons left for a later run: %zu",
+                    DownloadBudget::kBytesPerRun, m_icons.size());
+        m_icons.clear();
     }
 }

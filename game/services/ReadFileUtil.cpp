@@ -26,14 +26,14 @@ std::string joinValues(const engine::ValueVector& values) {
 }
 
 // Strict JSON whose top level is an array. A raw NUL would end rapidjson's parse early and
-// hide what follows, and invalid UTF-8 would reach the host as a package id, so both fail.
-// The iterative parser keeps deep nesting off the stack.
+// hide what follows, so it fails. Text that is not UTF-8 is taken as it stands, as the
+// default parse does (the host bridge makes a package id valid text). The iterative parser
+// keeps deep nesting off the stack.
 bool parseArray(const std::string& text, rapidjson::Document& document) {
     if (text.find('\0') != std::string::npos) {
         return false;
     }
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
-        text.data(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     return !document.HasParseError() && document.IsArray();
 }
 
@@ -53,14 +53,8 @@ bool readConf(const rapidjson::Value& settings, HttpConfStruct& conf) {
     return true;
 }
 
-// The icon is saved under this name in the writable directory: a name from the network
-// must not reach another folder (a NUL would cut the name where the file is opened).
-bool isPlainFileName(const std::string& name) {
-    static const std::string kNotInName("/\\\0", 3);
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(kNotInName) == std::string::npos;
-}
-
+// The icon name is kept whatever it holds: the download and the strip judge it, and a name
+// they refuse costs that app its icon, not its place in the list.
 bool readAd(const rapidjson::Value& item, HttpAdStruct& ad) {
     if (!item.IsArray() || item.Size() < 3 || !item[0].IsString() || !item[1].IsString() ||
         !item[2].IsInt()) {
@@ -69,7 +63,7 @@ bool readAd(const rapidjson::Value& item, HttpAdStruct& ad) {
     ad.sPackage.assign(item[0].GetString(), item[0].GetStringLength());
     ad.sIcon.assign(item[1].GetString(), item[1].GetStringLength());
     ad.iType = item[2].GetInt();
-    return isPlainFileName(ad.sIcon);
+    return true;
 }
 
 } // namespace
@@ -130,13 +124,23 @@ std::vector<HttpAdStruct> ReadFileUtil::readAdConfData() {
         engine::log("get json data err!");
         return ads;
     }
-    for (rapidjson::SizeType i = 1; i < document.Size(); ++i) {
+    rapidjson::SizeType i = 1;
+    unsigned malformed = 0;
+    for (; i < document.Size() && ads.size() < static_cast<std::size_t>(kMostApps); ++i) {
         HttpAdStruct ad;
         if (readAd(document[i], ad)) {
             ads.push_back(std::move(ad));
         } else {
-            engine::log("ad.json entry %u is not [package, icon file name, type]: skipped", i);
+            ++malformed;
         }
+    }
+    if (malformed > 0) {
+        engine::log("ad.json: %u entries are not [package, icon file name, type]: skipped",
+                    malformed);
+    }
+    if (i < document.Size()) {
+        engine::log("ad.json: the strip shows %d apps, the %u entries after them are ignored",
+                    kMostApps, document.Size() - i);
     }
     return ads;
 }

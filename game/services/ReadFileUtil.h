@@ -2,6 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "game/BuildSettings.h"
+#include "game/app/OwnAdsLayout.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // does not parse or that element is not an array of at least four ints.
     static HttpConfStruct getHttpConfDataFromStr(const std::string& text);
     // The promoted apps of the saved "ad.json" in the writable directory, in file order,
-    // skipping the header element and every element that is not [package, icon, type].
+    // skipping the header element and every element that is not [package, icon, type], and
+    // at most as many as the strip shows: the rest are ignored, with one log line.
     static std::vector<HttpAdStruct> readAdConfData();
+
+    static constexpr int kMostApps = OwnAdsLayout::kMostIcons;
 };

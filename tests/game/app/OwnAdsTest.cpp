@@ -21,6 +21,16 @@ protected:
         const std::vector<std::string> codes = hostCodes();
         return std::vector<std::string>(codes.begin() + 2, codes.end());
     }
+    // A picture of w x h pixels saved as a PNG or JPEG icon.
+    void savePicture(const std::string& name, int w, int h, bool jpeg) const {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(picture, nullptr);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
+        const std::string path = dir_ + name;
+        ASSERT_EQ(
+            jpeg ? IMG_SaveJPG(picture, path.c_str(), 90) : IMG_SavePNG(picture, path.c_str()), 0);
+        SDL_FreeSurface(picture);
+    }
     std::string tapIcon(engine::MenuItemImage* icon) {
         host_.clear();
         tapAt(centre(icon));
@@ -79,14 +89,14 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
     EXPECT_EQ(strip->parent(), findAll<MainScene>(root()).front());
     EXPECT_EQ(menuRequests(), (std::vector<std::string>{"5", "5", "6"}));
 
-    // Each icon fills its 50-pixel slot, 30 apart.
+    // Each 96-pixel icon at its own size, 30 apart.
     const std::vector<engine::MenuItemImage*> items = icons();
     ASSERT_EQ(items.size(), 3u);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::Vec2 at = centre(items[i]);
-        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (50 + 30), 0.01f) << i;
+        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (96 + 30), 0.01f) << i;
         EXPECT_NEAR(at.y, 50, 0.01f) << i;
-        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), 50, 0.01f) << i;
+        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), 96, 0.01f) << i;
     }
 
     // Each tap opens its own app's page, whatever the list file says by then.
@@ -97,8 +107,7 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
 }
 
 // Saved icons are judged by their first bytes before anything decodes them: a foreign
-// format or an oversized picture is deleted with one log line, and the others still show,
-// each drawn into its slot whatever its own size.
+// format or an oversized picture is deleted with one log line, and the others still show.
 TEST_F(OwnAdsTest, OnlySmallPngAndJpegIconsShowAndTheRestAreDeleted) {
     const auto pngHeader = [](int side) {
         std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -107,36 +116,20 @@ TEST_F(OwnAdsTest, OnlySmallPngAndJpegIconsShowAndTheRestAreDeleted) {
         }
         return head + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0');
     };
-    const auto savePicture = [this](const std::string& name, int w, int h, bool jpeg) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(picture, nullptr);
-        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
-        const std::string path = dir_ + name;
-        ASSERT_EQ(
-            jpeg ? IMG_SaveJPG(picture, path.c_str(), 90) : IMG_SavePNG(picture, path.c_str()), 0);
-        SDL_FreeSurface(picture);
-    };
     writeFile("ad.json", R"([0,["p1","drawing.png",5],["p2","huge.png",5],["p3","text.png",5],
-        ["p4","photo.jpg",5],["p5","wide.png",5],["p6","big.jpeg",5],["p7","edge.png",5]])");
+        ["p4","photo.jpg",5],["p5","big.jpeg",5]])");
     writeFile("drawing.png", "<svg xmlns='http://www.w3.org/2000/svg' width='20000' "
                              "height='20000'><rect width='20000' height='20000'/></svg>");
     writeFile("huge.png", pngHeader(20000));
     writeFile("text.png", "just some text\n");
     savePicture("photo.jpg", 40, 40, true);
-    savePicture("wide.png", 300, 100, false);
     savePicture("big.jpeg", 600, 400, true);
-    savePicture("edge.png", 512, 512, false);
     launch();
 
     const std::vector<engine::MenuItemImage*> items = icons();
-    ASSERT_EQ(items.size(), 3u);
-    const engine::Size slot[] = {{50, 50}, {50, 50.0f / 3}, {50, 50}};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), slot[i].width, 0.01f);
-        EXPECT_NEAR(items[i]->contentSize().height * items[i]->scaleY(), slot[i].height, 0.01f);
-    }
-    tapIcon(items[1]);
-    EXPECT_EQ(host_.back(), "goAppStore 8 p5");
+    ASSERT_EQ(items.size(), 1u);
+    tapIcon(items[0]);
+    EXPECT_EQ(host_.back(), "goAppStore 8 p4");
     for (const char* gone : {"drawing.png", "huge.png", "text.png", "big.jpeg"}) {
         EXPECT_FALSE(std::filesystem::exists(dir_ + gone)) << gone;
         const auto told = std::count_if(logs_.begin(), logs_.end(), [&](const std::string& line) {
@@ -147,6 +140,33 @@ TEST_F(OwnAdsTest, OnlySmallPngAndJpegIconsShowAndTheRestAreDeleted) {
     EXPECT_TRUE(logged("icon " + dir_ +
                        "huge.png is not a PNG or JPEG of at most 512 x 512 pixels (a picture of "
                        "20000 x 20000 pixels, over 512 x 512): deleted"));
+}
+
+// Each icon at its own size up to the 100 pixels the strip has; a larger one is scaled down
+// to them, keeping its shape.
+TEST_F(OwnAdsTest, IconsAreDrawnAtTheirOwnSizeUpToTheLargest) {
+    writeFile("ad.json", R"([0,["p1","photo.jpg",5],["p2","sample.png",5],["p3","square.png",5],
+        ["p4","wide.png",5],["p5","edge.png",5]])");
+    savePicture("photo.jpg", 40, 40, true);
+    writeIcon("sample.png");
+    savePicture("square.png", 400, 400, false);
+    savePicture("wide.png", 300, 100, false);
+    savePicture("edge.png", 512, 512, false);
+    launch();
+
+    const std::vector<engine::MenuItemImage*> items = icons();
+    ASSERT_EQ(items.size(), 5u);
+    const engine::Size drawn[] = {{40, 40}, {96, 96}, {100, 100}, {100, 100.0f / 3}, {100, 100}};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), drawn[i].width, 0.01f);
+        EXPECT_NEAR(items[i]->contentSize().height * items[i]->scaleY(), drawn[i].height, 0.01f);
+        EXPECT_NEAR(centre(items[i]).y, 50, 0.01f);
+    }
+    // Side by side, 30 apart, the row centred.
+    const float row = 40 + 96 + 100 + 100 + 100 + 4 * 30;
+    EXPECT_NEAR(centre(items[0]).x, 480 - row / 2 + 20, 0.01f);
+    EXPECT_NEAR(centre(items[1]).x - centre(items[0]).x, 20 + 30 + 48, 0.01f);
 }
 
 TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
@@ -193,7 +213,7 @@ TEST_F(OwnAdsTest, EachTypeHasItsAnimation) {
     const std::vector<engine::MenuItemImage*> items = icons();
     ASSERT_EQ(items.size(), 4u);
     const float restY = items[2]->position().y;
-    const float rest = items[0]->scaleX(); // the size in its slot
+    const float rest = items[0]->scaleX(); // the size it is drawn at
     step(15);                              // a quarter second: the hop is at its top
     EXPECT_NEAR(items[2]->position().y, restY + 20, 0.5f);
     step(15);

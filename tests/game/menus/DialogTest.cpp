@@ -52,6 +52,8 @@ TEST_F(DialogTest, TheThirdButtonOpensTheFirstPromotedAppOrThisGamesPage) {
         {"[{\"v\":2}]", "androidPlatfrom 9"},
         {"not json", "androidPlatfrom 9"},
         {R"([0,["com.first","a.png",1],["com.second","b.png",2]])", "goAppStore 8 com.first"},
+        // An icon name the download refuses costs the app its icon, not its place.
+        {R"([0,["com.first","sub/a.png",1],["com.second","a.png",1]])", "goAppStore 8 com.first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adJson ? c.adJson : "no ad.json");

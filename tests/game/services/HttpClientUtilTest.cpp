@@ -193,27 +193,61 @@ TEST_F(HttpClientUtilTest, AServerThatNeverAnswersDoesNotHoldTheCaller) {
     EXPECT_TRUE(logged("response failed"));
 }
 
-TEST_F(HttpClientUtilTest, IconNamesThatAreNotPlainImageFilesAreWrittenNowhere) {
-    writeFile("prefs.json", R"({"init_data":true})");
-    server_->put("A/conf.json", "[[2,2,1,0]]");
-    server_->put("A/ad.json", R"([0,
-        ["com.a","../x.png",1], ["com.b","a/b.png",1], ["com.c","prefs.json",1],
-        ["com.d",".hidden.png",1], ["com.e","a\\b.png",1], ["com.f","x..png",1],
-        ["com.g","n\u0000.png",1], ["com.h","e\u00e9.png",1], ["com.i",")" +
-                                  std::string(70, 'l') + R"(.png",1],
-        ["com.ok","my icon (2).png",3]])");
-    for (const char* name : {"a/b.png", "prefs.json", ".hidden.png", "x..png", "my icon (2).png"}) {
-        server_->put(std::string("A/") + name, icon(8, "served"));
+// A list of thousands costs what the strip shows: its first five icons, one log line for
+// the rest, and no more bytes than a run's budget.
+TEST_F(HttpClientUtilTest, AHugeListFetchesOnlyWhatTheStripShows) {
+    std::string list = "[0";
+    for (int i = 0; i < 3000; ++i) {
+        list += ",[\"com.app" + std::to_string(i) + "\",\"" + std::to_string(i) + ".png\",1]";
+        if (i < 10) {
+            server_->put("A/" + std::to_string(i) + ".png", icon(8));
+        }
     }
-    server_->put("x.png", "served");
+    server_->put("A/conf.json", "[[2,2,1,0]]");
+    server_->put("A/ad.json", list + "]");
     download();
-    // The one plain name was fetched, escaped in the address, and saved under its name.
-    EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "my icon (2).png"}));
-    EXPECT_EQ(readFile(dir_ + "my icon (2).png"), icon(8, "served"));
-    EXPECT_EQ(readFile(dir_ + "prefs.json").find("served"), std::string::npos);
-    const std::filesystem::path parent = std::filesystem::path(dir_).parent_path().parent_path();
-    EXPECT_FALSE(std::filesystem::exists(parent / "x.png"));
-    EXPECT_TRUE(logged("ad.json: icon \"prefs.json\" is not a plain image file name: skipped"));
+    EXPECT_EQ(savedFiles(), (std::set<std::string>{"conf.json", "ad.json", "0.png", "1.png",
+                                                   "2.png", "3.png", "4.png"}));
+    EXPECT_EQ(std::count_if(
+                  logs_.begin(), logs_.end(),
+                  [](const std::string& line) { return line.rfind("response code: ", 0) == 0; }),
+              7);
+    EXPECT_EQ(
+        std::count(logs_.begin(), logs_.end(),
+                   "ad.json: the strip shows 5 apps, the 2995 entries after them are ignored"),
+        1);
+}
+
+// Icons too big for one run's budget: what does not fit comes at the next run, first.
+TEST_F(HttpClientUtilTest, ARunCutShortByTheBudgetIsHealedByTheNext) {
+    const std::size_t iconBytes = 900 * 1000;
+    std::string list = "[0";
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = std::to_string(i) + ".png";
+        list += ",[\"com.app" + std::to_string(i) + "\",\"" + name + "\",1]";
+        server_->put("A/" + name, icon(64, std::string(iconBytes, 'x')));
+    }
+    server_->put("A/conf.json", "[[2,2,1,0]]");
+    server_->put("A/ad.json", list + "]");
+    const auto bytesSaved = [this] {
+        std::uintmax_t bytes = 0;
+        for (const std::string& name : savedFiles()) {
+            bytes += std::filesystem::file_size(dir_ + name);
+        }
+        return bytes;
+    };
+
+    download();
+    EXPECT_EQ(savedFiles(),
+              (std::set<std::string>{"conf.json", "ad.json", "1.png", "2.png", "3.png", "4.png"}));
+    EXPECT_LE(bytesSaved(), DownloadBudget::kBytesPerRun);
+    EXPECT_TRUE(
+        logged("this run's 4194304 download bytes are spent: icons left for a later run: 1"));
+
+    logs_.clear();
+    download();
+    EXPECT_TRUE(logged("5.png completed"));
+    EXPECT_EQ(savedFiles().size(), 7u);
 }
 
 // An icon is judged by its first bytes before it is saved: only a PNG or JPEG of at most
@@ -222,7 +256,7 @@ TEST_F(HttpClientUtilTest, OnlySmallPngAndJpegIconsAreSaved) {
     writeFile("keep.png", icon(8, "earlier"));
     server_->put("A/conf.json", "[[2,2,1,0]]");
     server_->put("A/ad.json", R"([0,["a","drawing.png",1],["b","huge.png",1],["c","text.png",1],
-        ["d","keep.png",1],["e","edge.png",1],["f","photo.jpg",1]])");
+        ["d","keep.png",1],["e","edge.png",1]])");
     server_->put("A/drawing.png", "<svg xmlns='http://www.w3.org/2000/svg'/>");
     server_->put("A/huge.png", icon(20000));
     server_->put("A/text.png", "hello");
@@ -230,6 +264,9 @@ TEST_F(HttpClientUtilTest, OnlySmallPngAndJpegIconsAreSaved) {
     server_->put("A/edge.png", icon(512));
     const std::string jpeg = std::string("\xff\xd8\xff\xc0\0\x0b\x08\0\x20\0\x20\x01", 12);
     server_->put("A/photo.jpg", jpeg);
+    download();
+    // A list holds as many apps as the strip shows: the JPEG comes with a second one.
+    server_->put("A/ad.json", R"([0,["f","photo.jpg",1]])");
     download();
     EXPECT_EQ(savedFiles(),
               (std::set<std::string>{"conf.json", "ad.json", "keep.png", "edge.png", "photo.jpg"}));
@@ -250,41 +287,6 @@ TEST_F(HttpClientUtilTest, AFailedSaveKeepsTheEarlierCopyAndSettings) {
     EXPECT_EQ(readFile(dir_ + "conf.json"), "[[3,3,0,0]]");
     EXPECT_EQ(stored("admob"), 3);
     EXPECT_TRUE(logged("cannot save " + dir_ + "conf.json: the earlier copy is kept"));
-}
-
-TEST(HttpClientUtilNames, PlainAndIconFileNames) {
-    struct Case {
-        std::string name;
-        bool plain;
-        bool icon;
-    };
-    const std::vector<Case> cases = {
-        {"conf.json", true, false},
-        {"icon1.png", true, true},
-        {"A B (1)+x.JPG", true, true},
-        {"shot.jpeg", true, true},
-        {"", false, false},
-        {".", false, false},
-        {"..", false, false},
-        {"../x.png", false, false},
-        {"a/b.png", false, false},
-        {"a\\b.png", false, false},
-        {".png", false, false},
-        {"a..png", false, false},
-        {std::string("a\0.png", 6), false, false},
-        {"a%2f.png", false, false},
-        {"a:b.png", false, false},
-        {"tab\t.png", false, false},
-        {std::string(60, 'a') + ".png", true, true},
-        {std::string(61, 'a') + ".png", false, false},
-        {"icon.png.exe", true, false},
-        {"png", true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HttpClientUtil::isPlainFileName(c.name), c.plain);
-        EXPECT_EQ(HttpClientUtil::isIconFileName(c.name), c.icon);
-    }
 }
 
 } // namespace

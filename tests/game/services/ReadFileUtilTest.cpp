@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfCase{"TrailingText", "[[5,6,7,8]] x", kDefaults, true},
                       ConfCase{"NulInside", std::string("[[5,6,7,8]]\0[[1,1,1,1]]", 23), kDefaults,
                                true},
-                      ConfCase{"InvalidUtf8", "[\"\xff\",[5,6,7,8]]", kDefaults, true},
+                      ConfCase{"NotUtf8", "[\"\xff\",[5,6,7,8]]", {5, 6, 7, 8}, false},
                       ConfCase{"DeepNesting", std::string(200000, '['), kDefaults, true}),
     [](const ::testing::TestParamInfo<ConfCase>& info) { return info.param.name; });
 
@@ -161,14 +161,29 @@ INSTANTIATE_TEST_SUITE_P(
                "[0,[\"com.a\",\"a.png\"],[1,\"b.png\",1],\"c\",[\"com.d\",\"d.png\",\"1\"],"
                "[\"com.e\",\"e.png\",1]]",
                {{"com.e", "e.png", "1"}}},
-        AdCase{"IconOutsideTheFolderSkipped",
-               "[0,[\"com.a\",\"../a.png\",1],[\"com.b\",\"x/b.png\",1],[\"com.c\",\"..\",1],"
-               "[\"com.d\",\"\",1],[\"com.e\",\"e.png\\u0000/../x\",1],"
-               "[\"com.f\",\"f\\\\g.png\",1],[\"com.ok\",\"ok.png\",1]]",
-               {{"com.ok", "ok.png", "1"}}},
+        // The download and the strip judge the icon name; the app keeps its place.
+        AdCase{"AnyIconNameKept",
+               "[0,[\"com.a\",\"../a.png\",1],[\"com.b\",\"x/b.png\",1],"
+               "[\"com.c\",\"\",1],[\"com.d\",\"d\\u0000/../x\",1]]",
+               {{"com.a", "../a.png", "1"},
+                {"com.b", "x/b.png", "1"},
+                {"com.c", "", "1"},
+                {"com.d", std::string("d\0/../x", 7), "1"}}},
         AdCase{"NonAsciiPackageKept",
                "[0,[\"com.\xc3\xa9t\xc3\xa9\",\"i.png\",1]]",
-               {{"com.\xc3\xa9t\xc3\xa9", "i.png", "1"}}}),
+               {{"com.\xc3\xa9t\xc3\xa9", "i.png", "1"}}},
+        // Part of a Latin-1 file: not UTF-8, read as it stands.
+        AdCase{"Latin1HeaderAndPackage",
+               "[{\"note\":\"caf\xe9\"},[\"com.a\",\"a.png\",1],[\"com.caf\xe9\",\"b.png\",2]]",
+               {{"com.a", "a.png", "1"}, {"com.caf\xe9", "b.png", "2"}}},
+        AdCase{"AsManyAsTheStripShows",
+               "[0,[\"p1\",\"1.png\",1],7,[\"p2\",\"2.png\",1],[\"p3\",\"3.png\",1],"
+               "[\"p4\",\"4.png\",1],[\"p5\",\"5.png\",1],[\"p6\",\"6.png\",1]]",
+               {{"p1", "1.png", "1"},
+                {"p2", "2.png", "1"},
+                {"p3", "3.png", "1"},
+                {"p4", "4.png", "1"},
+                {"p5", "5.png", "1"}}}),
     [](const ::testing::TestParamInfo<AdCase>& info) { return info.param.name; });
 
 TEST_F(ServiceTest, AdConfFailuresGiveAnEmptyListAndTheirLogLine) {
