@@ -5,6 +5,8 @@
 #include "engine/platform/FileUtils.h"
 #include "game/BuildSettings.h"
 #include "game/app/AudioUtil.h"
+#include "game/app/OptionsHost.h"
+#include "game/level/GameScene.h"
 #include "game/menus/MainScene.h"
 #include "game/services/MobClickCpp.h"
 #include "game/services/MobClickPump.h"
@@ -45,6 +47,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    const OptionsHost* host = optionsHost();
+    if (host && host->options().pauseOnFocusLoss) {
+        // Coming back must not resume play by surprise.
+        GameScene::pauseRunningLevel();
+    }
     engine::Director::instance().stopAnimation();
     MobClickCpp::enterBackground();
     AudioUtil::pauseSound();
@@ -54,4 +61,19 @@ void GameApplication::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
     MobClickCpp::enterForeground();
     AudioUtil::resumeSound();
+}
+
+GameApplication* GameApplication::running() {
+    return static_cast<GameApplication*>(engine::Application::instance());
+}
+
+OptionsHost* GameApplication::optionsHost() {
+    const GameApplication* game = running();
+    return game ? game->optionsHost_ : nullptr;
+}
+
+void GameApplication::setOptionsHost(OptionsHost* host) {
+    if (GameApplication* game = running()) {
+        game->optionsHost_ = host;
+    }
 }

@@ -3,6 +3,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
 
+class OptionsHost;
+
 // The game's application object: configures the view and runs the first screen at launch.
 class GameApplication : private engine::Application {
 public:
@@ -16,4 +18,13 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The host's options (not owned), or nullptr when the host offers none or no game runs.
+    static OptionsHost* optionsHost();
+    static void setOptionsHost(OptionsHost* host);
+
+private:
+    static GameApplication* running();
+
+    OptionsHost* optionsHost_ = nullptr;
 };

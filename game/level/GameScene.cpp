@@ -11,6 +11,8 @@
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/GameApplication.h"
+#include "game/app/OptionsHost.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/menus/MainScene.h"
@@ -47,11 +49,16 @@ GameScene::GameScene()
       m_fRunAccel(0.05f), m_fBoostSpeed(0), m_fMaxBoostSpeed(3.5f), m_fMapWidth(0),
       m_bIsRight(false), m_bIsLeft(false), m_bIsJump(false), m_heroScreenPos(0, 0),
       m_mapPixelSize(0, 0), m_pTextLive(nullptr), m_pTextLevel(nullptr),
-      m_pMapNode(nullptr), m_pStarSprites{}, m_bIsPausedByPanel(false) {
+      m_pMapNode(nullptr), m_pStarSprites{}, m_bIsPausedByPanel(false), m_pTouchControls{},
+      m_touchControlOpacity(255) {
     m_fMapMaxH = 0;
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    if (m_pTouchWatcher) {
+        engine::Director::instance().eventDispatcher()->removeEventListener(m_pTouchWatcher.get());
+    }
+}
 
 engine::Scene* GameScene::createScene() {
     if (GameScene* level = create()) {
@@ -125,6 +132,10 @@ bool GameScene::initInput() {
                 (this->*handler)(sender, event);
             });
     }
+    m_pTouchControls[0] = found[1];
+    m_pTouchControls[1] = found[2];
+    m_pTouchControls[2] = found[3];
+    followTouchUse();
     engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode code, engine::Event* event) {
         onKeyPressed(code, event);
@@ -159,16 +170,66 @@ bool GameScene::initWorld() {
     return true;
 }
 
+void GameScene::followTouchUse() {
+    OptionsHost* host = GameApplication::optionsHost();
+    if (!host || host->options().showTouchControls) {
+        return;
+    }
+    m_touchControlOpacity = m_pTouchControls[0]->opacity();
+    // Ahead of every widget and claiming nothing: the touch still reaches the button under it.
+    m_pTouchWatcher = engine::EventListenerTouchOneByOne::create();
+    m_pTouchWatcher->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        if (OptionsHost* host = GameApplication::optionsHost()) {
+            host->setTouchInUse(true);
+        }
+        showTouchControls(true);
+        return false;
+    };
+    engine::Director::instance().eventDispatcher()->addEventListenerWithFixedPriority(
+        m_pTouchWatcher.get(), -1);
+    showTouchControls(host->isTouchInUse());
+}
+
+void GameScene::showTouchControls(bool shown) {
+    // Drawn clear rather than hidden, so a touch on one acts as ever (and replays find it).
+    for (engine::ui::Widget* control : m_pTouchControls) {
+        control->setOpacity(shown ? m_touchControlOpacity : 0);
+    }
+}
+
 void GameScene::pauseCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    if (event == engine::TouchKind::Ended) {
+        pauseLevel(true);
+    }
+}
+
+void GameScene::pauseLevel(bool withSound) {
     // Once the level has ended its own panel is on the way: no pause panel besides it.
-    if (event != engine::TouchKind::Ended || m_bIsPausedByPanel) {
+    if (m_bIsPausedByPanel) {
         return;
     }
     m_bIsPausedByPanel = true;
     DataUtil::bIsShowDialog = true;
-    AudioUtil::playSound("sound/button.mp3", false);
+    if (withSound) {
+        AudioUtil::playSound("sound/button.mp3", false);
+    }
     MapView::getMapInstance()->pauseGameMap();
     openPanel(OverSceneType::Pause);
+}
+
+void GameScene::pauseRunningLevel() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) {
+        return;
+    }
+    for (engine::Node* child : scene->children()) {
+        auto* level = dynamic_cast<GameScene*>(child);
+        // A level whose hero a newer screen has taken is on its way out.
+        if (level && HeroView::getHeroInstance() &&
+            HeroView::getHeroInstance()->parent() == level->m_pMapNode) {
+            level->pauseLevel(false);
+        }
+    }
 }
 
 void GameScene::resumeFromPanel() {
@@ -228,6 +289,10 @@ void GameScene::jumpCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
 }
 
 void GameScene::onKeyPressed(engine::KeyCode keyCode, engine::Event* /*event*/) {
+    if (OptionsHost* host = GameApplication::optionsHost(); host && m_pTouchWatcher) {
+        host->setTouchInUse(false);
+        showTouchControls(false);
+    }
     switch (keyCode) {
     case engine::KeyCode::A:
         leftDown();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/EventListenerTouch.h"
 #include "engine/core/KeyCode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
@@ -48,6 +50,9 @@ public:
     void pickupCoin(const engine::Vec2& t);
     // Ends the level once (kind is an OverSceneType value); the panel opens 0.3 s later.
     void gameOver(int kind);
+    // The running level, if the running scene shows one, pauses as its pause button would (no
+    // click sound): the app is leaving the screen.
+    static void pauseRunningLevel();
     // The pause panel's resume: the level moves on input again.
     void resumeFromPanel();
     // True while the pause panel is open and from the level's end on. Only resumeFromPanel
@@ -94,6 +99,13 @@ private:
     // Lower-left corner of HUD star slot n (1 to 3).
     engine::Vec2 starSlot(int n) const;
     void openPanel(OverSceneType kind);
+    // Opens the pause panel unless one is up or the level has ended.
+    void pauseLevel(bool withSound);
+    // Where the host keeps options and the player has not asked for them always: the arrows
+    // and the jump button show only while a mouse or a finger is in use (the first touch
+    // shows them, and a touch on one of them acts at once); keys and controllers hide them.
+    void followTouchUse();
+    void showTouchControls(bool shown);
     // The level-end or pause panel over the level, if one is shown.
     OverScene* shownPanel() const;
     // The back key: the pause button in play, the shown panel's back action over a panel.
@@ -112,4 +124,9 @@ private:
 
     static std::string m_strMapFile;
     bool m_bIsPausedByPanel;
+    // The on-screen arrows and jump button, their layout opacity, and the touch watcher that
+    // shows them again (all null while they always show).
+    engine::ui::Widget* m_pTouchControls[3];
+    unsigned char m_touchControlOpacity;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchWatcher;
 };

@@ -110,7 +110,8 @@ int runWindow(const Options& options, const std::vector<std::string>& assetRoots
     int code = 2;
     {
         SdlStepClock systemClock;
-        WindowRunner runner(options, services.host(), clock ? *clock : systemClock);
+        WindowRunner runner(options, services.host(), services.options(),
+                            clock ? *clock : systemClock);
         DriverHooks hooks;
         std::string error;
         const auto resize = [&runner](int width, int height) {

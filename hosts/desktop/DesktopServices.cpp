@@ -11,6 +11,7 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
+#include "game/app/GameApplication.h"
 #include "game/app/NativeEntry.h"
 #include "game/services/MobClickCpp.h"
 
@@ -37,6 +38,8 @@ DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
         berry_native_init(nullptr, nullptr);
     }
     engine::Application::instance()->initGLContextAttrs();
+    options_ = std::make_unique<DesktopOptions>(files.getWritablePath());
+    GameApplication::setOptionsHost(options_.get());
 }
 
 void DesktopServices::launch() {
@@ -55,6 +58,7 @@ void DesktopServices::shutDown() {
     engine::AudioEngine::instance().setBackend(nullptr);
     engine::JniHelper::instance().setBackend(nullptr);
     engine::KeyValueStore::instance().setWriteFailureListener(nullptr);
+    GameApplication::setOptionsHost(nullptr);
     MobClickCpp::flush();
 }
 

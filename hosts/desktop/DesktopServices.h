@@ -1,6 +1,9 @@
 #pragma once
 
+#include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/HostActivity.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     HostActivity& host() { return host_; }
+    // The player's options of the writable directory, which the game's options panel changes.
+    DesktopOptions& options() { return *options_; }
 
     // The app's launch hook: the game configures the view and runs its first screen.
     static void launch();
@@ -30,6 +35,7 @@ public:
 
 private:
     HostActivity host_;
+    std::unique_ptr<DesktopOptions> options_;
     bool shutDown_ = false;
 };
 

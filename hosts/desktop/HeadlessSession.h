@@ -51,6 +51,7 @@ public:
     void step(bool draw = false);
 
     HostActivity& host() { return services_->host(); }
+    DesktopOptions& options() { return services_->options(); }
     engine::SoftwareRenderer& surface() { return *surface_; }
     OverlayRenderer& overlay() { return *overlay_; }
     engine::RecordingAudioBackend* audio() const { return audio_; }

@@ -20,11 +20,13 @@
 
 namespace desktop {
 
-WindowRunner::WindowRunner(const Options& options, HostActivity& host, StepClock& clock)
-    : options_(options), host_(host), clock_(clock),
-      loop_(clock.ticksPerSecond(), kMaxStepsPerFrame) {}
+WindowRunner::WindowRunner(const Options& options, HostActivity& host,
+                           DesktopOptions& playerOptions, StepClock& clock)
+    : options_(options), host_(host), clock_(clock), playerOptions_(playerOptions),
+      settings_(playerOptions.settings()), loop_(clock.ticksPerSecond(), kMaxStepsPerFrame) {}
 
 WindowRunner::~WindowRunner() {
+    playerOptions_.setFullScreenHandler(nullptr);
     input_.reset();
     overlay_.reset();
     renderer_.reset();
@@ -63,7 +65,7 @@ int WindowRunner::run() {
     }
     rememberWindowed();
     settings_.fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    (void)settings_.save(engine::FileUtils::instance().getWritablePath()); // a failure is logged
+    (void)playerOptions_.save(); // a failure is logged
     return statsWritten ? 0 : 1;
 }
 
@@ -72,7 +74,6 @@ bool WindowRunner::open() {
         std::fprintf(stderr, "berry-run: cannot start the display: %s\n", SDL_GetError());
         return false;
     }
-    settings_ = WindowSettings::load(engine::FileUtils::instance().getWritablePath());
     if (const auto size = options_.windowSize) {
         // Asked for a size: a window of that size, where the last one stood.
         settings_.width = size->width;
@@ -94,6 +95,7 @@ bool WindowRunner::open() {
         return false;
     }
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
+    playerOptions_.setFullScreenHandler([this](bool full) { setFullScreen(full); });
     engine::KeyMap keys = engine::KeyMap::defaults();
     keys.loadOverrides(engine::FileUtils::instance().getWritablePath() + "keys.json");
     input_ = std::make_unique<engine::SdlInput>(inputSink_, std::move(keys));
@@ -228,9 +230,13 @@ void WindowRunner::resized() {
 }
 
 void WindowRunner::toggleFullScreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    setFullScreen(!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+void WindowRunner::setFullScreen(bool full) {
     rememberWindowed();
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    settings_.fullScreen = full; // the options panel shows it
 }
 
 void WindowRunner::rememberWindowed() {

@@ -2,6 +2,7 @@
 
 #include "engine/backend/InputSink.h"
 #include "engine/core/FrameLoop.h"
+#include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FrameHooks.h"
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
@@ -37,7 +38,8 @@ public:
     // Steps run at most before a frame is drawn, when the machine falls behind.
     static constexpr int kMaxStepsPerFrame = 4;
 
-    WindowRunner(const Options& options, HostActivity& host, StepClock& clock);
+    WindowRunner(const Options& options, HostActivity& host, DesktopOptions& playerOptions,
+                 StepClock& clock);
     ~WindowRunner();
 
     // Not owned; called around every step in the order added.
@@ -57,6 +59,7 @@ private:
     void windowEvent(const SDL_WindowEvent& event);
     void resized();
     void toggleFullScreen();
+    void setFullScreen(bool full);
     // Keeps the window's size and place while it is out of full screen.
     void rememberWindowed();
     // The remembered place when it is on a display now, else centred.
@@ -68,13 +71,14 @@ private:
     const Options& options_;
     HostActivity& host_;
     StepClock& clock_;
+    DesktopOptions& playerOptions_;
+    WindowSettings& settings_; // playerOptions_'s
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::WindowRenderer> renderer_;
     std::unique_ptr<OverlayRenderer> overlay_;
     engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
     engine::FrameLoop loop_;
-    WindowSettings settings_;
     FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;
     FrameStats frameLog_; // filled only for --frame-stats

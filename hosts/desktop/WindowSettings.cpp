@@ -34,6 +34,19 @@ std::string readInt(const rapidjson::Value& object, const char* name, int low, i
     return "";
 }
 
+// Reads a bool member into out; an error text, empty when good or absent.
+std::string readBool(const rapidjson::Value& object, const char* name, std::optional<bool>& out) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd()) {
+        return "";
+    }
+    if (!member->value.IsBool()) {
+        return std::string("\"") + name + "\" is not true or false";
+    }
+    out = member->value.GetBool();
+    return "";
+}
+
 // What is wrong with text as a window file; empty when it is good (settings filled in).
 std::string parse(const std::string& text, WindowSettings& settings) {
     if (text.size() > kMaxFileBytes) {
@@ -68,16 +81,34 @@ std::string parse(const std::string& text, WindowSettings& settings) {
     if (error.empty() && settings.x.has_value() != settings.y.has_value()) {
         error = "\"x\" and \"y\" go together";
     }
-    const auto full = document.FindMember("fullScreen");
-    if (error.empty() && full != document.MemberEnd() && !full->value.IsBool()) {
-        error = "\"fullScreen\" is not true or false";
+    std::optional<int> music;
+    std::optional<int> effects;
+    if (error.empty()) {
+        error = readInt(document, "musicVolume", 0, PlayerOptions::kMaxVolume, music);
+    }
+    if (error.empty()) {
+        error = readInt(document, "effectsVolume", 0, PlayerOptions::kMaxVolume, effects);
+    }
+    std::optional<bool> full;
+    std::optional<bool> pause;
+    std::optional<bool> touch;
+    for (const auto& [name, out] : {std::pair{"fullScreen", &full},
+                                    {"pauseOnFocusLoss", &pause},
+                                    {"showTouchControls", &touch}}) {
+        if (error.empty()) {
+            error = readBool(document, name, *out);
+        }
     }
     if (!error.empty()) {
         return error;
     }
     settings.width = width.value_or(settings.width);
     settings.height = height.value_or(settings.height);
-    settings.fullScreen = full != document.MemberEnd() && full->value.GetBool();
+    settings.fullScreen = full.value_or(false);
+    settings.musicVolume = music.value_or(settings.musicVolume);
+    settings.effectsVolume = effects.value_or(settings.effectsVolume);
+    settings.pauseOnFocusLoss = pause.value_or(settings.pauseOnFocusLoss);
+    settings.showTouchControls = touch.value_or(settings.showTouchControls);
     return "";
 }
 
@@ -102,7 +133,8 @@ WindowSettings WindowSettings::load(const std::string& folder) {
     }
     std::error_code ignored;
     fs::copy_file(path, path + ".damaged", fs::copy_options::overwrite_existing, ignored);
-    engine::log("%s is %s: the window opens at its defaults (the file is kept as %s.damaged)",
+    engine::log("%s is %s: the window and the options take their defaults (the file is kept as "
+                "%s.damaged)",
                 path.c_str(), error.c_str(), kFileName);
     return {};
 }
@@ -114,7 +146,12 @@ bool WindowSettings::save(const std::string& folder) const {
     if (x && y) {
         text += ",\"x\":" + std::to_string(*x) + ",\"y\":" + std::to_string(*y);
     }
-    text += std::string(",\"fullScreen\":") + (fullScreen ? "true" : "false") + "}\n";
+    const auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
+    text += ",\"fullScreen\":" + flag(fullScreen) +
+            ",\"musicVolume\":" + std::to_string(musicVolume) +
+            ",\"effectsVolume\":" + std::to_string(effectsVolume) +
+            ",\"pauseOnFocusLoss\":" + flag(pauseOnFocusLoss) +
+            ",\"showTouchControls\":" + flag(showTouchControls) + "}\n";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     std::string error;

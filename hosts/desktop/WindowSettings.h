@@ -1,15 +1,18 @@
 #pragma once
 
 #include "game/app/GameApplication.h"
+#include "game/app/PlayerOptions.h"
 
 #include <optional>
 #include <string>
 
 namespace desktop {
 
-// Where and how big the window was when the player last closed it, kept in "settings.json"
-// of the data directory: {"width":960,"height":540,"x":100,"y":80,"fullScreen":false}.
-// Size and position are those of the window out of full screen.
+// Where and how big the window was when the player last closed it, and the player's options,
+// kept in "settings.json" of the data directory: {"width":960,"height":540,"x":100,"y":80,
+// "fullScreen":false,"musicVolume":100,"effectsVolume":100,"pauseOnFocusLoss":true,
+// "showTouchControls":false}; every entry may be missing (its default is used). Size and
+// position are those of the window out of full screen.
 struct WindowSettings {
     static constexpr const char* kFileName = "settings.json";
     static constexpr int kMinWidth = 200;
@@ -28,6 +31,10 @@ struct WindowSettings {
     std::optional<int> x; // both or neither; none: centred
     std::optional<int> y;
     bool fullScreen = false;
+    int musicVolume = PlayerOptions::kMaxVolume;
+    int effectsVolume = PlayerOptions::kMaxVolume;
+    bool pauseOnFocusLoss = true;
+    bool showTouchControls = false;
 
     // The settings in folder (ending with "/"). No file gives the defaults; a damaged one
     // gives them after a log line, and is kept as "settings.json.damaged".

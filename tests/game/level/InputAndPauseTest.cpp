@@ -1,5 +1,10 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "game/app/GameApplication.h"
+#include "game/app/OptionsHost.h"
+
+#include <functional>
+
 namespace {
 
 const std::vector<std::string> kFlat = {
@@ -160,6 +165,92 @@ TEST_F(InputAndPauseTest, TheBackKeyPausesAndResumes) {
     EXPECT_FALSE(level()->isPausedByPanel());
     EXPECT_EQ(played("sound/button.mp3"), 2);
     EXPECT_GT(hero()->position().x, frozen.x);
+}
+
+// The options a desktop keeps, and a phone's lack of them, as the level sees them.
+class PlayerOptionsInLevelTest : public LevelFixture {
+protected:
+    enum class Host { Phone, Desktop };
+    void startWith(Host host, const std::function<void(PlayerOptions&)>& change) {
+        OptionsHost* options = GameApplication::optionsHost();
+        ASSERT_NE(options, nullptr);
+        PlayerOptions chosen = options->options();
+        change(chosen);
+        ASSERT_TRUE(options->setOptions(chosen));
+        options->setTouchInUse(true);
+        if (host == Host::Phone) {
+            GameApplication::setOptionsHost(nullptr);
+        }
+        startLevel(kFlat);
+        step(30);
+        GameApplication::setOptionsHost(options);
+    }
+    static int jumpButtonOpacity() {
+        const engine::Node* jump = desktop::InputScript::topmostShown("Button_Jump");
+        return jump ? jump->opacity() : -1;
+    }
+};
+
+TEST_F(PlayerOptionsInLevelTest, TheOnScreenControlsFollowTheKeyboardAndTheMouse) {
+    const struct {
+        const char* name;
+        Host host;
+        bool forcedOn;
+        int afterKey;
+    } cases[] = {
+        {"desktop", Host::Desktop, false, 0},
+        {"desktop, always shown", Host::Desktop, true, 220},
+        {"phone", Host::Phone, false, 220},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.host, [&](PlayerOptions& o) { o.showTouchControls = c.forcedOn; });
+        EXPECT_EQ(jumpButtonOpacity(), 220); // a fresh run shows them, as on a phone
+        script("0 key 127 down\n1 key 127 up\n");
+        step(2);
+        EXPECT_EQ(jumpButtonOpacity(), c.afterKey);
+        // The first touch shows them, and a touch on a control acts at once.
+        script("0 press jump\n");
+        step();
+        EXPECT_EQ(jumpButtonOpacity(), 220);
+        EXPECT_TRUE(hero()->m_bIsJumping);
+        script("0 release jump\n");
+        step();
+    }
+    // The next level opens as the player left the last one: played with keys, no controls.
+    startWith(Host::Desktop, [](PlayerOptions&) {});
+    script("0 key 125 down\n1 key 125 up\n");
+    step(2);
+    startLevel(kFlat);
+    step();
+    EXPECT_EQ(jumpButtonOpacity(), 0);
+}
+
+TEST_F(PlayerOptionsInLevelTest, LeavingTheWindowPausesTheLevelWhenTheOptionIsOn) {
+    const struct {
+        const char* name;
+        Host host;
+        bool option;
+        bool paused;
+    } cases[] = {
+        {"desktop", Host::Desktop, true, true},
+        {"desktop, option off", Host::Desktop, false, false},
+        {"phone", Host::Phone, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.host, [&](PlayerOptions& o) { o.pauseOnFocusLoss = c.option; });
+        OptionsHost* desktop = GameApplication::optionsHost();
+        if (c.host == Host::Phone) {
+            GameApplication::setOptionsHost(nullptr);
+        }
+        script("0 background\n1 foreground\n");
+        step(3);
+        GameApplication::setOptionsHost(desktop);
+        EXPECT_EQ(level()->isPausedByPanel(), c.paused);
+        EXPECT_EQ(panelCount(), c.paused ? 1 : 0);
+        EXPECT_EQ(played("sound/button.mp3"), 0); // no click for a pause nobody clicked
+    }
 }
 
 } // namespace

@@ -105,7 +105,9 @@ TEST_F(WindowSettingsTest, TheWindowOpensAsItWasLeft) {
     dir.file("settings.json", R"({"width":800,"height":600,"x":12,"y":34})");
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(readFile(settingsFile()),
-              "{\"width\":800,\"height\":600,\"x\":12,\"y\":34,\"fullScreen\":false}\n");
+              "{\"width\":800,\"height\":600,\"x\":12,\"y\":34,\"fullScreen\":false,"
+              "\"musicVolume\":100,\"effectsVolume\":100,\"pauseOnFocusLoss\":true,"
+              "\"showTouchControls\":false}\n");
 
     // A place on no display now (a monitor unplugged) is not used: the window is centred.
     dir.file("settings.json", R"({"width":800,"height":600,"x":5000,"y":-4000})");

@@ -164,6 +164,8 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
     hands.at(202, [] { Hands::key(SDLK_ESCAPE, false); });
     hands.at(220, [] { Hands::key(SDLK_ESCAPE, true); });
     hands.at(222, [] { Hands::key(SDLK_ESCAPE, false); });
+    hands.at(230, [] { Hands::key(SDLK_ESCAPE, true); });
+    hands.at(232, [] { Hands::key(SDLK_ESCAPE, false); });
     hands.at(240, [] { Hands::mouse("Button_Right", true); });
     hands.at(250, [] { Hands::mouse("Button_Right", false, 200); }); // lifted off the button
     hands.at(260, [] { SDL_SetWindowSize(SDL_GetWindowFromID(1), 1024, 768); });
@@ -200,6 +202,9 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
     for (std::size_t frame = 0; frame < played.size(); ++frame) {
         ASSERT_EQ(replayed[frame], played[frame]) << "frame " << frame;
     }
+    // Losing the focus paused the level: the first Escape after it resumed.
+    EXPECT_THAT(played[191], HasSubstr(R"("overlays":[{"class":"OverScene","kind":3}])"));
+    EXPECT_THAT(played[203], HasSubstr(R"("overlays":[])")); // back acts as it is let go
 }
 
 // A map of the end-to-end tests whose tileset image is found wherever the copy is written;

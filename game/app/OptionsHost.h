@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/app/PlayerOptions.h"
+
+// The host's side of the options panel: it keeps the player's options between runs and
+// applies what only it can (the full screen). A host without one (the phone) keeps the game
+// as it always was: no options button, controls always shown, no pause on leaving.
+class OptionsHost {
+public:
+    virtual ~OptionsHost() = default;
+
+    virtual PlayerOptions options() const = 0;
+    // Applies and stores them; false when they could not be stored (logged by the host).
+    virtual bool setOptions(const PlayerOptions& options) = 0;
+
+    // Whether the player last used a mouse or a finger (true) or keys and a controller, for
+    // as long as the run lasts; the level's on-screen controls follow it.
+    virtual bool isTouchInUse() const = 0;
+    virtual void setTouchInUse(bool inUse) = 0;
+};
