@@ -1,86 +1,46 @@
 #include "engine/platform/HttpTransfer.h"
 
-#include <curl/curl.h>
+#include <algorithm>
+#include <cctype>
 
 namespace engine {
-namespace {
 
-struct Sink {
-    std::vector<char>* body;
-    std::size_t maxBodyBytes;
-    bool overCap = false;
-};
+bool HttpTransfer::isHttps(const std::string& url) {
+    // Schemes are case-insensitive.
+    static const std::string kScheme = "https://";
+    return url.size() > kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char want, char got) {
+               return want == std::tolower(static_cast<unsigned char>(got));
+           });
+}
 
-// The cap is enforced here: CURLOPT_MAXFILESIZE does not stop a chunked body.
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    std::size_t bytes = size * count;
-    if (sink->body->size() + bytes > sink->maxBodyBytes) {
-        sink->overCap = true;
-        return 0;
+bool HttpTransfer::receive(const char* data, std::size_t bytes) {
+    if (overCap_ || bytes > limits_.maxBodyBytes - body_.size()) {
+        overCap_ = true;
+        return false;
     }
-    sink->body->insert(sink->body->end(), data, data + bytes);
-    return bytes;
+    body_.insert(body_.end(), data, data + bytes);
+    return true;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-} // namespace
-
-HttpTransfer::HttpTransfer(std::string url, std::string caFile, std::size_t maxBodyBytes,
-                           std::chrono::milliseconds connectTimeout,
-                           std::chrono::milliseconds timeout)
-    : url_(std::move(url)), caFile_(std::move(caFile)), maxBodyBytes_(maxBodyBytes),
-      connectTimeout_(connectTimeout), timeout_(timeout) {}
-
-HttpTransfer::Outcome HttpTransfer::run(const std::atomic<bool>& cancel) const {
+HttpTransfer::Outcome HttpTransfer::finish(long code, const std::string& failure) {
     Outcome outcome;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        outcome.error = "cannot start a download";
-        return outcome;
-    }
-    char errorText[CURL_ERROR_SIZE] = {};
-    Sink sink{&outcome.body, maxBodyBytes_};
-    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile_.empty()) {
-        // Replaces the default bundle file only: the system's CA folder stays trusted.
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
-    }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
-    // Refuses early when the announced length is already too big.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-
-    CURLcode result = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.code);
-    curl_easy_cleanup(curl);
-
-    if (sink.overCap || result == CURLE_FILESIZE_EXCEEDED) {
-        outcome.body.clear();
-        outcome.error = "response body larger than " + std::to_string(maxBodyBytes_) + " bytes";
-    } else if (result != CURLE_OK) {
-        outcome.error = errorText[0] ? errorText : curl_easy_strerror(result);
-    } else if (outcome.code < 200 || outcome.code > 299) {
-        outcome.error = "HTTP status " + std::to_string(outcome.code);
+    outcome.code = code;
+    if (overCap_) {
+        // Never half a body: the caller would take it for the whole file.
+        outcome.error =
+            "response body larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+    } else if (!failure.empty()) {
+        outcome.error = failure;
+        outcome.body = std::move(body_);
+    } else if (code < 200 || code > 299) {
+        outcome.error = "HTTP status " + std::to_string(code);
+        outcome.body = std::move(body_);
     } else {
         outcome.succeeded = true;
+        outcome.body = std::move(body_);
     }
+    body_.clear();
     return outcome;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -8,10 +7,20 @@
 
 namespace engine {
 
-// One HTTPS GET done with libcurl on the calling thread. Holds plain copies of everything
-// it needs, so a worker thread can run it while the main thread carries on.
+// One HTTPS GET as every download backend carries it out: the address and the client's
+// rules as they were when it was sent, and the body as it arrives. The size cap and what
+// counts as success are decided here, so each backend keeps the same rules; a backend
+// that can refuse an over-long announced length or stop at a time-out does so early with
+// these figures.
 class HttpTransfer {
 public:
+    struct Limits {
+        // A CA bundle trusted in addition to the system's ("" for the system's alone).
+        std::string caFile;
+        std::size_t maxBodyBytes = 1024 * 1024;
+        std::chrono::milliseconds connectTimeout{10000};
+        std::chrono::milliseconds timeout{30000};
+    };
     struct Outcome {
         long code = 0;
         bool succeeded = false;
@@ -19,18 +28,29 @@ public:
         std::string error;
     };
 
-    HttpTransfer(std::string url, std::string caFile, std::size_t maxBodyBytes,
-                 std::chrono::milliseconds connectTimeout, std::chrono::milliseconds timeout);
+    HttpTransfer(std::string url, Limits limits)
+        : url_(std::move(url)), limits_(std::move(limits)) {}
 
-    // Downloads the body; gives up as soon as `cancel` becomes true.
-    Outcome run(const std::atomic<bool>& cancel) const;
+    // Only https:// addresses are fetched (redirects are the backend's to hold to it).
+    static bool isHttps(const std::string& url);
+
+    const std::string& url() const { return url_; }
+    const Limits& limits() const { return limits_; }
+
+    // Adds the next piece of the body; false once the body would pass the cap, after which
+    // the backend stops reading.
+    bool receive(const char* data, std::size_t bytes);
+    // The backend learnt from the announced length that the body is over the cap.
+    void refuseOverCap() { overCap_ = true; }
+    // How the download ended: the status received (0 when none) and the backend's reason
+    // when it failed ("" when the body arrived whole). Takes the body.
+    Outcome finish(long code, const std::string& failure);
 
 private:
     std::string url_;
-    std::string caFile_;
-    std::size_t maxBodyBytes_;
-    std::chrono::milliseconds connectTimeout_;
-    std::chrono::milliseconds timeout_;
+    Limits limits_;
+    std::vector<char> body_;
+    bool overCap_ = false;
 };
 
 } // namespace engine

@@ -5,9 +5,11 @@
 #include "engine/core/TextureCache.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/RoutingJniBackend.h"
+#include "engine/platform/curl/CurlHttpBackend.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/BuildSettings.h"
@@ -26,6 +28,10 @@ DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
     if (!writableDir.empty()) {
         files.setWritablePath(writableDir);
         engine::KeyValueStore::instance().reload();
+    }
+    // Downloads run on for the process, as the phone's do: one backend, installed once.
+    if (!engine::HttpClient::instance().hasBackend()) {
+        engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
     }
     auto routes = std::make_unique<engine::RoutingJniBackend>();
     host_.attach(*routes, BuildSettings::kHostClass);

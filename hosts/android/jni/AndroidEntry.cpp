@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/curl/CurlHttpBackend.h"
 #include "engine/platform/jni/JvmJniBackend.h"
 #include "game/BuildSettings.h"
 #include "game/app/NativeEntry.h"
@@ -75,6 +76,7 @@ void nativeInit(JNIEnv* env, jclass, jobject activity, jstring assetRoot, jstrin
         return; // a new activity of the same process: the game goes on
     }
     nativeHost() = std::make_unique<NativeHost>();
+    engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
     engine::AudioEngine::instance().setBackend(std::make_unique<android_host::AndroidAudioBackend>(
         android_host::classBeside(BuildSettings::kHostClass, "AudioHost")));
     berry_native_init(env, activity);

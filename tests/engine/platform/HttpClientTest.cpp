@@ -1,16 +1,19 @@
 #include "engine/platform/HttpClient.h"
 
 #include "engine/base/MainQueue.h"
+#include "engine/platform/curl/CurlHttpBackend.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,9 +21,11 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
+using engine::CurlHttpBackend;
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
@@ -74,6 +79,7 @@ protected:
         return "https://127.0.0.1:" + std::to_string(port_) + path;
     }
     static std::string caFile() { return folder_->path() + "/ca.pem"; }
+    static std::unique_ptr<CurlHttpBackend> curl() { return std::make_unique<CurlHttpBackend>(); }
 
     // Sends like the game does: the caller drops its reference right after sending.
     static void send(HttpClient& client, const std::string& address,
@@ -146,7 +152,7 @@ int HttpClientTest::port_ = 0;
 } // namespace
 
 TEST_F(HttpClientTest, DeliversBodyAndStatusForATrustedServer) {
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     std::optional<Completion> result;
     send(client, url("/ok"), result, "conf.json");
@@ -180,7 +186,7 @@ TEST_F(HttpClientTest, FailedDownloadsSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpClient client;
+        HttpClient client(curl());
         client.setMaxBodyBytes(4096);
         if (c.trustTestCa) {
             client.setCaFile(caFile());
@@ -191,13 +197,13 @@ TEST_F(HttpClientTest, FailedDownloadsSayWhy) {
         EXPECT_EQ(result->code, c.code);
         EXPECT_NE(result->error.find(c.errorPart), std::string::npos) << result->error;
     }
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     EXPECT_EQ(fetch(client, url("/missing"))->body, "no such file");
 }
 
 TEST_F(HttpClientTest, BodyAtTheCapIsAccepted) {
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     client.setMaxBodyBytes(200000);
     std::optional<Completion> result = fetch(client, url("/chunked?n=200000"));
@@ -207,7 +213,7 @@ TEST_F(HttpClientTest, BodyAtTheCapIsAccepted) {
 }
 
 TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     client.setTimeout(300ms);
     std::optional<Completion> result = fetch(client, url("/hang"));
@@ -217,7 +223,7 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnlyInsideTheMainQueueOnItsThread) {
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     MainQueue::instance().runPending(); // what earlier clients left behind
     std::optional<Completion> result;
@@ -232,7 +238,7 @@ TEST_F(HttpClientTest, CompletionRunsOnlyInsideTheMainQueueOnItsThread) {
 }
 
 TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
-    HttpClient client;
+    HttpClient client(curl());
     client.setCaFile(caFile());
     std::optional<Completion> first, second;
     auto* request = new HttpRequest();
@@ -257,7 +263,7 @@ TEST_F(HttpClientTest, RunningDownloadsNeitherBlockNorCrashTheEnd) {
             ::alarm(30);
             bool called = false;
             {
-                HttpClient client;
+                HttpClient client(curl());
                 client.setCaFile(caFile());
                 auto* request = new HttpRequest();
                 request->setUrl(hangUrl("destroyed"));
@@ -277,10 +283,96 @@ TEST_F(HttpClientTest, RunningDownloadsNeitherBlockNorCrashTheEnd) {
     EXPECT_EXIT(
         {
             ::alarm(30);
+            HttpClient::instance().setBackend(curl());
             HttpClient::instance().setCaFile(caFile());
             std::optional<Completion> result;
             send(HttpClient::instance(), hangUrl("at-exit"), result);
             std::exit(arrived("at-exit") ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+int threadsOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) {
+            return std::stoi(line.substr(8));
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(HttpClientTest, ManyDownloadsShareTheFixedPoolAndEachGetsItsOwnAnswer) {
+    const int before = threadsOfThisProcess();
+    HttpClient client(std::make_unique<CurlHttpBackend>(3));
+    client.setCaFile(caFile());
+    constexpr int kRequests = 24;
+    std::vector<std::optional<Completion>> results(kRequests);
+    for (int i = 0; i < kRequests; ++i) {
+        send(client, url("/chunked?n=" + std::to_string(100 + i)), results[i], std::to_string(i));
+    }
+    int peak = 0;
+    const bool all = eventually([&] {
+        peak = std::max(peak, threadsOfThisProcess());
+        MainQueue::instance().runPending();
+        return std::all_of(results.begin(), results.end(),
+                           [](const std::optional<Completion>& r) { return r.has_value(); });
+    });
+    ASSERT_TRUE(all) << client.pendingCount() << " downloads still pending";
+    EXPECT_LE(peak, before + 3);
+    for (int i = 0; i < kRequests; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(results[i]->succeeded) << results[i]->error;
+        EXPECT_EQ(results[i]->tag, std::to_string(i));
+        EXPECT_EQ(results[i]->body.size(), static_cast<std::size_t>(100 + i));
+    }
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, RequestsTheBackendNeverSeesStillComplete) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool withBackend;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"not https", "ftp://127.0.0.1/ok", true, "only https://"},
+        {"no scheme", "127.0.0.1/ok", true, "only https://"},
+        {"no backend", url("/ok"), false, "no download backend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client(c.withBackend ? curl() : nullptr);
+        std::optional<Completion> result;
+        send(client, c.address, result);
+        // Never inside send(): the game's callbacks expect to run from the main queue.
+        EXPECT_FALSE(result);
+        waitFor(result);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->succeeded);
+        EXPECT_NE(result->error.find(c.errorPart), std::string::npos) << result->error;
+        EXPECT_EQ(client.pendingCount(), 0u);
+    }
+}
+
+TEST_F(HttpClientTest, ANewBackendEndsWhatTheOldOneHeld) {
+    HttpClient client(std::make_unique<CurlHttpBackend>(1));
+    client.setCaFile(caFile());
+    std::optional<Completion> running, queued;
+    send(client, hangUrl("replaced"), running);
+    send(client, url("/ok"), queued);
+    ASSERT_TRUE(arrived("replaced"));
+    client.setBackend(curl());
+    waitFor(queued);
+    waitFor(running);
+    ASSERT_TRUE(running && queued);
+    EXPECT_FALSE(running->succeeded);
+    EXPECT_FALSE(queued->succeeded);
+    EXPECT_EQ(queued->error, "the download was abandoned");
+    EXPECT_EQ(client.pendingCount(), 0u);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/curl/CurlHttpBackend.h"
 #include "game/services/HttpClientUtil.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -105,6 +107,9 @@ protected:
     }
     void SetUp() override {
         Base::SetUp();
+        if (!engine::HttpClient::instance().hasBackend()) {
+            engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
+        }
         engine::HttpClient::instance().setCaFile(server_->caFile());
         HttpClientUtil::getInstance()->setBaseUrl(server_->url());
     }
