@@ -1,14 +1,19 @@
 #include "game/services/PlatfromUtil.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/JniHelper.h"
-#include "game/BuildSettings.h"
 #include "game/app/DataUtil.h"
 #include "game/services/MobClickCpp.h"
 
+HostBridge* PlatfromUtil::setHost(HostBridge* host) {
+    HostBridge* previous = host_;
+    host_ = host;
+    return previous;
+}
+
 void PlatfromUtil::goAppStore(int code, const std::string& text) {
-    engine::JniHelper::instance().callStaticVoidMethod(BuildSettings::kHostClass, "goAppStore",
-                                                       "(ILjava/lang/String;)V", {code, text});
+    if (host_) {
+        host_->goAppStore(code, text);
+    }
     MobClickCpp::event("url", text.c_str());
 }
 
@@ -22,7 +27,8 @@ void PlatfromUtil::goSpecificPlatfrom(int code) {
         DataUtil::bIsShowBanner = false;
     }
     engine::log("goSpecificPlatfrom type=============>%d", code);
-    engine::JniHelper::instance().callStaticVoidMethod(BuildSettings::kHostClass, "androidPlatfrom",
-                                                       "(I)V", {code});
+    if (host_) {
+        host_->goSpecificPlatfrom(code);
+    }
     MobClickCpp::event("type", std::to_string(code).c_str());
 }

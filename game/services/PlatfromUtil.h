@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/HostBridge.h"
+
 #include <string>
 
 // Numbered requests to the host activity. Codes 1, 2 and 8 carry a text and go through
@@ -17,16 +19,23 @@ struct PlatformRequest {
     };
 };
 
-// The bridge to the host activity: static Java calls on the host class of the build,
-// each reported to analytics. Fire and forget: a missing host class or method only
-// skips the host call.
+// The game's requests to its host, each handed to the host's bridge and reported to
+// analytics. Fire and forget: with no host only the host call is skipped.
 class PlatfromUtil {
 public:
     PlatfromUtil() = delete;
 
-    // Host "goAppStore(int, String)", then the analytics event "url" with `text`.
+    // The host's bridge (not owned; it must outlive its use), set by the host at start-up;
+    // nullptr for none. Returns the one it replaces.
+    static HostBridge* setHost(HostBridge* host);
+    static HostBridge* host() { return host_; }
+
+    // Host goAppStore(code, text), then the analytics event "url" with `text`.
     static void goAppStore(int code, const std::string& text);
-    // Host "androidPlatfrom(int)", then the analytics event "type". A banner request
+    // Host goSpecificPlatfrom(code), then the analytics event "type". A banner request
     // while the banner is up is dropped.
     static void goSpecificPlatfrom(int code);
+
+private:
+    static inline HostBridge* host_ = nullptr;
 };

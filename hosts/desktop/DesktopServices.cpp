@@ -6,16 +6,14 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/JniHelper.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/RoutingJniBackend.h"
 #include "engine/platform/curl/CurlHttpBackend.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "game/BuildSettings.h"
 #include "game/app/GameApplication.h"
 #include "game/app/NativeEntry.h"
 #include "game/services/MobClickCpp.h"
+#include "game/services/PlatfromUtil.h"
 
 #include <memory>
 
@@ -33,9 +31,7 @@ DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
     if (!engine::HttpClient::instance().hasBackend()) {
         engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
     }
-    auto routes = std::make_unique<engine::RoutingJniBackend>();
-    host_.attach(*routes, BuildSettings::kHostClass);
-    engine::JniHelper::instance().setBackend(std::move(routes));
+    PlatfromUtil::setHost(&host_);
     engine::KeyValueStore::instance().setWriteFailureListener(
         [this](const std::string& reason) { host_.progressNotSaved(reason); });
     // The native entry runs once per process, as the phone's library start does; a process
@@ -62,7 +58,9 @@ void DesktopServices::shutDown() {
     engine::SpriteFrameCache::instance().removeAll();
     engine::TextureCache::instance().removeAllTextures();
     engine::AudioEngine::instance().setBackend(nullptr);
-    engine::JniHelper::instance().setBackend(nullptr);
+    if (PlatfromUtil::host() == &host_) {
+        PlatfromUtil::setHost(nullptr);
+    }
     engine::KeyValueStore::instance().setWriteFailureListener(nullptr);
     GameApplication::setOptionsHost(nullptr);
     MobClickCpp::flush();

@@ -12,8 +12,8 @@ namespace desktop {
 
 // The engine's services wired the one way every desktop run of the game has them, in the
 // window, headless, in the replay worker and in tests: the asset roots, the writable
-// directory, libcurl behind the HTTP client, the host activity's stand-in behind the JNI
-// support, and the game's native entry
+// directory, libcurl behind the HTTP client, the host activity's stand-in as the game's host
+// bridge, and the game's native entry
 // with its GL-attributes hook. shutDown() (or the destructor) empties the Director and every
 // cache and unwires the services, as a fresh process has them.
 class DesktopServices {

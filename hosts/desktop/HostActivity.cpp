@@ -4,7 +4,6 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
-#include <variant>
 
 namespace desktop {
 
@@ -31,16 +30,6 @@ constexpr float kTextMargin = 8;
 
 } // namespace
 
-void HostActivity::attach(engine::RoutingJniBackend& backend, const std::string& classPath) {
-    backend.route(classPath, "goAppStore", "(ILjava/lang/String;)V",
-                  [this](const engine::JniArgs& args) {
-                      goAppStore(std::get<int>(args.at(0)), std::get<std::string>(args.at(1)));
-                  });
-    backend.route(classPath, "androidPlatfrom", "(I)V", [this](const engine::JniArgs& args) {
-        androidPlatfrom(std::get<int>(args.at(0)));
-    });
-}
-
 void HostActivity::goAppStore(int code, const std::string& text) {
     engine::platformLog(engine::LogPriority::Info, "host", "goAppStore(%d, \"%s\")", code,
                         text.c_str());
@@ -51,7 +40,7 @@ void HostActivity::goAppStore(int code, const std::string& text) {
     report({"goAppStore", code, text});
 }
 
-void HostActivity::androidPlatfrom(int code) {
+void HostActivity::goSpecificPlatfrom(int code) {
     engine::platformLog(engine::LogPriority::Info, "host", "androidPlatfrom(%d)", code);
     switch (code) {
     case kFullScreenAd:

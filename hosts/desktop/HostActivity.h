@@ -3,7 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Renderer.h"
-#include "engine/platform/RoutingJniBackend.h"
+#include "game/services/HostBridge.h"
 
 #include <functional>
 #include <map>
@@ -18,13 +18,14 @@ struct HostRequest {
     std::string text; // goAppStore's text; empty for androidPlatfrom
 };
 
-// The desktop's stand-in for the phone's host activity. It takes the game's static Java
-// calls from the routing JNI backend, logs each one and keeps what a phone would show. A
+// The desktop's side of the game's requests (its HostBridge). It logs each one, tells the
+// listener (the trace) and keeps what a phone would show; requests are named as the phone's
+// activity receives them, so logs and traces read the same on both. A
 // desktop player is shown no ad and no store page; with setShowAdAreas (for checking layouts)
 // it draws them over the game: a banner strip along the bottom while the banner is up, for
 // two seconds a small notice in the top right corner for a full-screen ad (within the
 // corner's margin, hiding no button), and a notice for an app-store page.
-class HostActivity {
+class HostActivity : public HostBridge {
 public:
     // Game steps (of 1/60 s) the ad notice and a store notice stay up.
     static constexpr int kAdSteps = 120;
@@ -32,9 +33,6 @@ public:
     // Font of the overlay's texts, looked up through FileUtils; without it only the boxes show.
     static constexpr const char* kFontFile = "res/Avengeance Mightiest Avenger.ttf";
 
-    // Routes "goAppStore" and "androidPlatfrom" of the host class to this object, which must
-    // outlive the routes.
-    void attach(engine::RoutingJniBackend& backend, const std::string& classPath);
     // Told of every request after it is shown (the headless trace listens here).
     void setListener(std::function<void(const HostRequest&)> listener) {
         listener_ = std::move(listener);
@@ -53,8 +51,8 @@ public:
     // The notice's text while it is up, else "" (store pages only with setShowAdAreas).
     std::string notice() const { return noticeSteps_ > 0 ? notice_ : std::string(); }
 
-    void goAppStore(int code, const std::string& text);
-    void androidPlatfrom(int code);
+    void goAppStore(int code, const std::string& text) override;
+    void goSpecificPlatfrom(int code) override;
 
     // Tells the player, once per run, that progress is not being kept (a phone would show
     // a toast); later failures are only logged by the store.

@@ -3,6 +3,8 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/jni/JvmJniBackend.h"
 #include "game/BuildSettings.h"
+#include "game/services/PlatfromUtil.h"
+#include "hosts/android/JniHostBridge.h"
 #include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +47,8 @@ inline std::ostream& operator<<(std::ostream& out, const HostCall& c) {
     return out;
 }
 
-// Drives the JVM with the real backend installed in the engine's JniHelper.
+// Drives the JVM with the real backend installed in the engine's JniHelper, and the
+// phone's host bridge as the game's host.
 class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,9 +59,11 @@ protected:
         callStatic("clear", "()V");
         previous_ = engine::JniHelper::instance().setBackend(
             std::make_unique<engine::JvmJniBackend>(testJvm()));
+        previousHost_ = PlatfromUtil::setHost(&bridge_);
     }
 
     void TearDown() override {
+        PlatfromUtil::setHost(previousHost_);
         engine::JniHelper::instance().setBackend(std::move(previous_));
         if (host_) {
             env_->DeleteLocalRef(host_);
@@ -126,4 +131,6 @@ private:
 
     jclass host_ = nullptr;
     std::unique_ptr<engine::JniBackend> previous_;
+    android_host::JniHostBridge bridge_{BuildSettings::kHostClass};
+    HostBridge* previousHost_ = nullptr;
 };

@@ -3,11 +3,11 @@
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/RoutingJniBackend.h"
 #include "game/BuildSettings.h"
 #include "game/services/MobClickCpp.h"
+#include "game/services/PlatfromUtil.h"
 #include "hosts/desktop/HeadlessSession.h"
+#include "tests/support/RecordingHost.h"
 
 #include <memory>
 #include <string>
@@ -57,6 +57,10 @@ public:
             return;
         }
         session_.close();
+        if (recorder_ && PlatfromUtil::host() == recorder_.get()) {
+            PlatfromUtil::setHost(nullptr);
+        }
+        recorder_.reset();
         MobClickCpp::setListener(nullptr);
         if (logging_) {
             engine::setLogSink(previousSink_);
@@ -85,21 +89,10 @@ public:
         });
     }
 
-    // A host activity that records the game's two kinds of request.
-    static void recordHost(std::vector<std::string>& requests) {
-        auto host = std::make_unique<engine::RoutingJniBackend>();
-        host->route(BuildSettings::kHostClass, "goAppStore", "(ILjava/lang/String;)V",
-                    [&requests](const engine::JniArgs& args) {
-                        requests.push_back("goAppStore " +
-                                           std::to_string(std::get<int>(args.at(0))) + " " +
-                                           std::get<std::string>(args.at(1)));
-                    });
-        host->route(BuildSettings::kHostClass, "androidPlatfrom", "(I)V",
-                    [&requests](const engine::JniArgs& args) {
-                        requests.push_back("androidPlatfrom " +
-                                           std::to_string(std::get<int>(args.at(0))));
-                    });
-        engine::JniHelper::instance().setBackend(std::move(host));
+    // A host that records the game's two kinds of request, until close().
+    void recordHost(std::vector<std::string>& requests) {
+        recorder_ = std::make_unique<RecordingHost>(requests);
+        PlatfromUtil::setHost(recorder_.get());
     }
 
     // The writable directory, ending with "/".
@@ -108,6 +101,7 @@ public:
 
 private:
     desktop::HeadlessSession session_;
+    std::unique_ptr<RecordingHost> recorder_;
     engine::LogSink previousSink_;
     bool logging_ = false;
 };

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(game_.open(name));
         game_.recordLog(logs_);
         HeadlessGame::recordAnalytics(analytics_);
-        HeadlessGame::recordHost(host_);
+        game_.recordHost(host_);
         audio_ = game_.audio();
     }
 

@@ -13,9 +13,11 @@
 #include "engine/platform/jni/JvmJniBackend.h"
 #include "game/BuildSettings.h"
 #include "game/app/NativeEntry.h"
+#include "game/services/PlatfromUtil.h"
 #include "hosts/android/AndroidAudioBackend.h"
 #include "hosts/android/AndroidBridge.h"
 #include "hosts/android/ClassPath.h"
+#include "hosts/android/JniHostBridge.h"
 #ifdef __ANDROID__
 #include "hosts/android/ndk/Logcat.h"
 #endif
@@ -37,6 +39,7 @@ using engine::GlesRenderer;
 struct NativeHost {
     GlesRenderer renderer;
     AndroidBridge bridge{&renderer};
+    android_host::JniHostBridge requests{BuildSettings::kHostClass};
 };
 
 std::unique_ptr<NativeHost>& nativeHost() {
@@ -77,6 +80,7 @@ void nativeInit(JNIEnv* env, jclass, jobject activity, jstring assetRoot, jstrin
     }
     nativeHost() = std::make_unique<NativeHost>();
     engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
+    PlatfromUtil::setHost(&nativeHost()->requests);
     engine::AudioEngine::instance().setBackend(std::make_unique<android_host::AndroidAudioBackend>(
         android_host::classBeside(BuildSettings::kHostClass, "AudioHost")));
     berry_native_init(env, activity);

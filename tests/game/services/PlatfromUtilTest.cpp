@@ -1,10 +1,8 @@
 #include "game/services/PlatfromUtil.h"
 
 #include "ServiceTest.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/RoutingJniBackend.h"
-#include "game/BuildSettings.h"
 #include "game/app/DataUtil.h"
+#include "tests/support/RecordingHost.h"
 
 #include <memory>
 
@@ -25,37 +23,23 @@ protected:
                 }
                 timeline_.push_back(entry);
             });
-        previousBackend_ = engine::JniHelper::instance().setBackend(nullptr);
+        previousHost_ = PlatfromUtil::setHost(nullptr);
     }
 
     void TearDown() override {
-        engine::JniHelper::instance().setBackend(std::move(previousBackend_));
+        PlatfromUtil::setHost(previousHost_);
         MobClickCpp::setListener(previousListener_);
         ServiceTest::TearDown();
     }
 
-    // A host that has both methods of the real activity.
-    void installHost() {
-        auto host = std::make_unique<engine::RoutingJniBackend>();
-        host->route(BuildSettings::kHostClass, "goAppStore", "(ILjava/lang/String;)V",
-                    [this](const engine::JniArgs& args) {
-                        timeline_.push_back("host goAppStore " +
-                                            std::to_string(std::get<int>(args.at(0))) + " " +
-                                            std::get<std::string>(args.at(1)));
-                    });
-        host->route(BuildSettings::kHostClass, "androidPlatfrom", "(I)V",
-                    [this](const engine::JniArgs& args) {
-                        timeline_.push_back("host androidPlatfrom " +
-                                            std::to_string(std::get<int>(args.at(0))));
-                    });
-        engine::JniHelper::instance().setBackend(std::move(host));
-    }
+    void installHost() { PlatfromUtil::setHost(&host_); }
 
     std::vector<std::string> timeline_;
 
 private:
+    testsupport::RecordingHost host_{timeline_, "host "};
     MobClickCpp::Listener previousListener_;
-    std::unique_ptr<engine::JniBackend> previousBackend_;
+    HostBridge* previousHost_ = nullptr;
 };
 
 TEST_F(PlatfromUtilTest, SendsEachRequestThenReportsIt) {
@@ -91,22 +75,14 @@ TEST_F(PlatfromUtilTest, BannerIsRequestedOnceUntilHidden) {
 }
 
 TEST_F(PlatfromUtilTest, MissingHostSkipsOnlyTheHostCall) {
-    // No backend at all, then a host without the methods the bridge calls.
-    for (bool withEmptyHost : {false, true}) {
-        if (withEmptyHost) {
-            engine::JniHelper::instance().setBackend(std::make_unique<engine::RoutingJniBackend>());
-        }
-        timeline_.clear();
-        DataUtil::bIsShowBanner = false;
-        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
-        PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
-        PlatfromUtil::goAppStore(PlatformRequest::AdUnit2, "unit-2");
-        EXPECT_EQ(timeline_, (std::vector<std::string>{
-                                 "log goSpecificPlatfrom type=============>4",
-                                 "analytics event type 4",
-                                 "analytics event url unit-2",
-                             }));
-    }
+    PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+    PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);
+    PlatfromUtil::goAppStore(PlatformRequest::AdUnit2, "unit-2");
+    EXPECT_EQ(timeline_, (std::vector<std::string>{
+                             "log goSpecificPlatfrom type=============>4",
+                             "analytics event type 4",
+                             "analytics event url unit-2",
+                         }));
 }
 
 } // namespace

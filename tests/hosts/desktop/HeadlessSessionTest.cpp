@@ -5,9 +5,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
 #include "game/BuildSettings.h"
 #include "game/app/GameApplication.h"
+#include "game/services/PlatfromUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,7 @@ protected:
             << error;
     }
 
-    static void platform(int code) {
-        engine::JniHelper::instance().callStaticVoidMethod(BuildSettings::kHostClass,
-                                                           "androidPlatfrom", "(I)V", {code});
-    }
+    static void platform(int code) { PlatfromUtil::goSpecificPlatfrom(code); }
 
     desktop::HeadlessSession session_;
 };
@@ -45,7 +42,7 @@ TEST_F(HeadlessSessionTest, SetsUpTheGamesSurroundingsAndPutsThemBack) {
 
     session_.close();
     EXPECT_FALSE(std::filesystem::exists(dir));
-    EXPECT_EQ(engine::JniHelper::instance().backend(), nullptr);
+    EXPECT_EQ(PlatfromUtil::host(), nullptr);
     EXPECT_EQ(director.view(), nullptr);
     EXPECT_NE(engine::FileUtils::instance().getWritablePath(), dir);
 }

@@ -1,10 +1,8 @@
-// The host-activity stand-in, reached the way the game reaches it: through the JNI support.
+// The desktop host bridge, given the requests as the game sends them.
 #include "hosts/desktop/HostActivity.h"
 #include "engine/backend/SoftwareRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/RoutingJniBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +14,16 @@ using desktop::HostActivity;
 
 namespace {
 
-constexpr const char* kClass = "org/example/Host";
-
 class HostActivityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto routes = std::make_unique<engine::RoutingJniBackend>();
-        host.attach(*routes, kClass);
         host.setListener([this](const desktop::HostRequest& r) {
             heard.push_back(r.method + " " + std::to_string(r.code) + " " + r.text);
         });
-        engine::JniHelper::instance().setBackend(std::move(routes));
     }
-    void TearDown() override { engine::JniHelper::instance().setBackend(nullptr); }
 
-    static bool store(int code, const std::string& text) {
-        return engine::JniHelper::instance().callStaticVoidMethod(
-            kClass, "goAppStore", "(ILjava/lang/String;)V", {code, text});
-    }
-    static bool platform(int code) {
-        return engine::JniHelper::instance().callStaticVoidMethod(kClass, "androidPlatfrom", "(I)V",
-                                                                  {code});
-    }
+    void store(int code, const std::string& text) { host.goAppStore(code, text); }
+    void platform(int code) { host.goSpecificPlatfrom(code); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             host.step();
@@ -49,20 +35,20 @@ protected:
 };
 
 TEST_F(HostActivityTest, BannerIsUpFromShowToHide) {
-    EXPECT_TRUE(platform(4));
+    platform(4);
     EXPECT_TRUE(host.isBannerShown());
     steps(1000);
     EXPECT_TRUE(host.isBannerShown());
-    EXPECT_TRUE(platform(5));
+    platform(5);
     EXPECT_FALSE(host.isBannerShown());
-    EXPECT_TRUE(platform(5)); // hiding a hidden banner is fine
+    platform(5); // hiding a hidden banner is fine
     EXPECT_EQ(heard, (std::vector<std::string>{"androidPlatfrom 4 ", "androidPlatfrom 5 ",
                                                "androidPlatfrom 5 "}));
 }
 
 TEST_F(HostActivityTest, FullScreenAdNoticesCloseThemselvesAfterTwoSeconds) {
     for (int code : {3, 6}) {
-        EXPECT_TRUE(platform(code));
+        platform(code);
         steps(HostActivity::kAdSteps - 1);
         EXPECT_TRUE(host.isAdShown()) << code;
         steps(1);
@@ -73,21 +59,21 @@ TEST_F(HostActivityTest, FullScreenAdNoticesCloseThemselvesAfterTwoSeconds) {
 // A desktop opens no store page; the requests are still reported, and the layout check
 // (--show-ad-areas) shows where the phone's page would open.
 TEST_F(HostActivityTest, StorePagesShowANoticeOnlyWhenAdAreasAreShown) {
-    EXPECT_TRUE(store(8, "com.example.other"));
-    EXPECT_TRUE(platform(9));
+    store(8, "com.example.other");
+    platform(9);
     EXPECT_EQ(host.notice(), "");
     EXPECT_EQ(heard,
               (std::vector<std::string>{"goAppStore 8 com.example.other", "androidPlatfrom 9 "}));
 
     host.setShowAdAreas(true);
-    EXPECT_TRUE(store(1, "unit-one"));
-    EXPECT_TRUE(store(2, "unit-two"));
+    store(1, "unit-one");
+    store(2, "unit-two");
     EXPECT_EQ(host.notice(), "");
-    EXPECT_TRUE(store(8, "com.example.other"));
+    store(8, "com.example.other");
     EXPECT_EQ(host.notice(), "App store: com.example.other");
     steps(HostActivity::kNoticeSteps);
     EXPECT_EQ(host.notice(), "");
-    EXPECT_TRUE(platform(9));
+    platform(9);
     EXPECT_EQ(host.notice(), "App store: this game's page");
 }
 
