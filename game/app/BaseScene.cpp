@@ -27,7 +27,7 @@ void BaseScene::viewResized() {
         engine::ui::LayoutHelper::followResize(m_pPanelMenu, old);
     }
     if (engine::Node* strip = getChildByName(kOwnAdsName)) {
-        strip->setPosition(ownAdsPosition());
+        placeOwnAds(strip);
     }
     engine::Layer::viewResized();
 }

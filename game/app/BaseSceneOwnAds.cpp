@@ -50,11 +50,19 @@ void startIconAnimation(engine::Node* icon, int type) {
 
 } // namespace
 
-engine::Vec2 BaseScene::ownAdsPosition() const {
+void BaseScene::placeOwnAds(engine::Node* strip) const {
     // The visible area is centred on the design area, so its bottom is half the cropped
     // height up.
     const float visibleBottom = (m_winSize.height - m_visibleSize.height) / 2;
-    return engine::Vec2(m_winSize.width / 2, visibleBottom + OwnAdsLayout::kAboveBottom);
+    strip->setPosition(
+        engine::Vec2(m_winSize.width / 2, visibleBottom + OwnAdsLayout::kAboveBottom));
+    // Measured at the icons' rest sizes: a pulse may be under way.
+    float row = -OwnAdsLayout::kGap;
+    for (const engine::Node* icon : strip->children()) {
+        row += icon->contentSize().width * iconScale(icon) + OwnAdsLayout::kGap;
+    }
+    const float room = m_visibleSize.width - 2 * OwnAdsLayout::kSideRoom;
+    strip->setScale(row > room && room > 0 ? room / row : 1.0f);
 }
 
 void BaseScene::addOwnAds() {
@@ -88,8 +96,8 @@ void BaseScene::addOwnAds() {
         return;
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
-    menu->setPosition(ownAdsPosition());
     menu->alignItemsHorizontallyWithPadding(OwnAdsLayout::kGap);
+    placeOwnAds(menu);
     addChild(menu, 10, kOwnAdsName);
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
 }

@@ -9,8 +9,11 @@ struct OwnAdsLayout {
     // An icon is drawn at its own size up to this side: the band below the row's middle
     // allows twice kAboveBottom, and the main menu's play button starts above it (110).
     static constexpr float kLargestIcon = 2 * kAboveBottom;
-    // Icons the row can show: at the largest size, with a gap's room either side, they fit
-    // between the main menu's rate button (whose right edge is 116 from the left) and its
-    // mirror on the right: 5 x 100 + 4 x 30 = 620 of the 668 left of the 960.
-    static constexpr int kMostIcons = 5;
+    // Kept clear at each end of the row: the main menu's rate button (its right edge is 116
+    // from the visible left) and a gap. A row wider than the rest is scaled down to it.
+    static constexpr float kSideRoom = 116 + kGap;
+    // Icons the row shows: as many as fit at the largest size in the 960 design width's
+    // room, 5 x 100 + 4 x 30 = 620 of 668.
+    static constexpr int kMostIcons =
+        static_cast<int>((960 - 2 * kSideRoom + kGap) / (kLargestIcon + kGap));
 };

@@ -169,12 +169,18 @@ TEST_F(OwnAdsTest, IconsAreDrawnAtTheirOwnSizeUpToTheLargest) {
     EXPECT_NEAR(centre(items[1]).x - centre(items[0]).x, 20 + 30 + 48, 0.01f);
 }
 
+// A full row too: a narrow screen scales it down to stay clear of the menu's rate button.
 TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
-    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",5]])");
+    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",5],["com.c","c.png",1],
+        ["com.d","d.png",5],["com.e","e.png",5]])");
     writeIcon("a.png");
     writeIcon("b.png");
-    // 16:9, 4:3, a 20:9 phone, 21:9; made at that size and resized to it from 16:9.
-    const std::pair<int, int> sizes[] = {{960, 540}, {1024, 768}, {2400, 1080}, {2560, 1080}};
+    for (const char* name : {"c.png", "d.png", "e.png"}) {
+        savePicture(name, 400, 400, false);
+    }
+    // 16:9, 4:3, 16:10, a 20:9 phone, 21:9; made at that size and resized to it from 16:9.
+    const std::pair<int, int> sizes[] = {
+        {960, 540}, {1024, 768}, {1280, 800}, {2400, 1080}, {2560, 1080}};
     for (const auto& [w, h] : sizes) {
         for (const bool resized : {false, true}) {
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +
@@ -190,15 +196,18 @@ TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
             }
             const engine::Rect visible = engine::Director::instance().view()->visibleRect();
             const std::vector<engine::MenuItemImage*> items = icons();
-            ASSERT_EQ(items.size(), 2u);
+            ASSERT_EQ(items.size(), 5u);
             for (engine::MenuItemImage* icon : items) {
                 const engine::Size size = icon->contentSize();
                 const engine::Vec2 low = icon->convertToWorldSpace(engine::Vec2(0, 0));
                 const engine::Vec2 high =
                     icon->convertToWorldSpace(engine::Vec2(size.width, size.height));
                 EXPECT_TRUE(visible.contains(low) && visible.contains(high));
+                EXPECT_GE(low.x, visible.minX() + 116 + 30 - 0.01f);
+                EXPECT_LE(high.x, visible.maxX() - 116 - 30 + 0.01f);
                 EXPECT_NEAR(centre(icon).y, visible.minY() + 50, 0.01f);
             }
+            EXPECT_EQ(tapIcon(items[0]), "goAppStore 8 com.a");
         }
     }
 }
