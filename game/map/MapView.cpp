@@ -25,6 +25,47 @@ namespace {
 constexpr float kCellSize = 64;
 // Far more than the view scrolls in a frame or any enemy's art overhangs its body.
 constexpr float kWakeMargin = 512;
+// What a map may spawn (enemies, coins, gold blocks, water cells): 68 times the 147 of the
+// busiest level, and a map that full still plays at 60 frames a second.
+constexpr std::size_t kMaxObjects = 10000;
+
+// The land codes the land scan makes an object of.
+bool spawnsObject(int landType) {
+    switch (landType) {
+    case kTileTypeGoldBlock:
+    case kTileTypeCoin:
+    case kTileTypeSnail:
+    case kTileTypeSnailAlt:
+    case kTileTypeHornet:
+    case kTileTypeHedgehog:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The objects the land and water scans would make.
+std::size_t countObjects(const MapView& map) {
+    std::size_t count = 0;
+    for (const char* name : {"land", "water"}) {
+        const engine::TMXLayer* layer = map.getLayer(name);
+        if (!layer) {
+            continue; // initMap refuses the map
+        }
+        const bool water = layer == map.getLayer("water");
+        const engine::Size cells = layer->layerSize();
+        for (int c = 0; c < static_cast<int>(cells.width); ++c) {
+            for (int r = 0; r < static_cast<int>(cells.height); ++r) {
+                int type = 0;
+                if (map.tileTypeOf(layer->tileGIDAt(c, r), type) &&
+                    (water ? type == kTileTypeWaterTile : spawnsObject(type))) {
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
 
 // tileType for the load-time scans, which also report a tile that lacks its "type".
 bool scannedType(const MapView& map, const engine::TMXLayer& layer, int column, int row,
@@ -70,6 +111,11 @@ MapView* MapView::create(const std::string& fileName) {
     }
     if (!map->initWithTMXFile(fileName)) {
         m_pMapView = earlier; // the half-built map lives on only to the end of the frame
+        return nullptr;
+    }
+    if (const std::size_t objects = countObjects(*map); objects > kMaxObjects) {
+        engine::log("%s: %zu objects, at most %zu", fileName.c_str(), objects, kMaxObjects);
+        m_pMapView = earlier;
         return nullptr;
     }
     if (!map->initMap()) {

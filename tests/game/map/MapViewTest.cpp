@@ -3,6 +3,7 @@
 #include "game/enemies/EnemyHedgehog.h"
 #include "game/enemies/EnemyHornet.h"
 #include "game/enemies/EnemySnail.h"
+#include "tests/support/LogCapture.h"
 
 #include <typeinfo>
 
@@ -96,6 +97,24 @@ TEST_F(MapViewTest, AFileOrLayerThatCannotBeUsedGivesNoMap) {
     xml.erase(start, xml.find("</layer>", start) + 9 - start);
     EXPECT_EQ(loadXml(xml), nullptr);
     EXPECT_EQ(MapView::getMapInstance(), nullptr);
+}
+
+// Coins, blocks, enemies and water cells all count; the budget is 10000.
+TEST_F(MapViewTest, AMapThatWouldSpawnMoreObjectsThanItsBudgetIsRefused) {
+    std::vector<std::string> land(25, std::string(100, 'o'));
+    land.insert(land.end(), 25, std::string(100, 'G'));
+    land.insert(land.end(), 25, std::string(100, 'S'));
+    land.push_back(std::string(100, '#'));
+    std::vector<std::string> water(25, std::string(100, '~')); // under the coins: 10000 in all
+    ASSERT_NE(load(land, water), nullptr);
+
+    water.resize(land.size());
+    water.back() = "~";
+    testsupport::LogCapture log;
+    EXPECT_EQ(load(land, water), nullptr);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.front().find(".tmx: 10001 objects, at most 10000"), std::string::npos)
+        << log.lines.front();
 }
 
 TEST_F(MapViewTest, ScanMakesTheHeroCoinsBlocksAndWaterInTheirCells) {
