@@ -101,9 +101,7 @@ std::string readCommand(const std::vector<std::string>& w, InputScript::Command&
         long long height = 0;
         if (w.size() != 4 || !wholeNumber(w[2], width) || !wholeNumber(w[3], height) ||
             !WindowSettings::fits(width, height)) {
-            return "resize wants a width from " + std::to_string(WindowSettings::kMinWidth) +
-                   " and a height from " + std::to_string(WindowSettings::kMinHeight) + " to " +
-                   std::to_string(WindowSettings::kMaxSide);
+            return "resize wants a size " + WindowSettings::sizeRange();
         }
         c.kind = Kind::Resize;
         c.width = static_cast<int>(width);

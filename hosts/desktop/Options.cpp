@@ -58,9 +58,7 @@ std::string frameSize(Options& options, const std::string& value) {
         options.windowSize = Options::FrameSize{std::stoi(w), std::stoi(h)};
         return "";
     }
-    return "wants WIDTHxHEIGHT with a width from " + std::to_string(WindowSettings::kMinWidth) +
-           " and a height from " + std::to_string(WindowSettings::kMinHeight) + " to " +
-           std::to_string(WindowSettings::kMaxSide) + ", not \"" + value + "\"";
+    return "wants WIDTHxHEIGHT " + WindowSettings::sizeRange() + ", not \"" + value + "\"";
 }
 
 const std::vector<Flag>& flags() {

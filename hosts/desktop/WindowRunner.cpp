@@ -82,7 +82,7 @@ bool WindowRunner::open() {
     }
     int x = 0;
     int y = 0;
-    restoredPosition(x, y);
+    placeOnDisplay(x, y);
     const Uint32 full = settings_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow("Berry Run", x, y, settings_.width, settings_.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
@@ -154,7 +154,15 @@ bool WindowRunner::resizeWindow(int width, int height) {
         return false;
     }
     SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, width, height);
+    // A size larger than the display's usable part is fitted into it, as at the start.
+    WindowSettings size;
+    size.width = width;
+    size.height = height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &usable) == 0) {
+        size.fitInto(usable.x, usable.y, usable.w, usable.h);
+    }
+    SDL_SetWindowSize(window_, size.width, size.height);
     return true;
 }
 
@@ -259,24 +267,31 @@ void WindowRunner::rememberWindowed() {
     settings_.y = y;
 }
 
-void WindowRunner::restoredPosition(int& x, int& y) const {
-    x = SDL_WINDOWPOS_CENTERED;
-    y = SDL_WINDOWPOS_CENTERED;
-    if (!settings_.x || !settings_.y) {
-        return;
-    }
-    // A display unplugged since would leave the window where nobody can see it.
-    const SDL_Rect window{*settings_.x, *settings_.y, settings_.width, settings_.height};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect display;
-        SDL_Rect shown;
-        if (SDL_GetDisplayBounds(i, &display) == 0 &&
-            SDL_IntersectRect(&window, &display, &shown) && shown.w >= 100 && shown.h >= 50) {
-            x = *settings_.x;
-            y = *settings_.y;
-            return;
+void WindowRunner::placeOnDisplay(int& x, int& y) {
+    // The display that shows enough of the kept place; a place on a display unplugged since
+    // would leave the window where nobody can see it, so it is dropped.
+    int display = -1;
+    if (settings_.x && settings_.y) {
+        const SDL_Rect window{*settings_.x, *settings_.y, settings_.width, settings_.height};
+        for (int i = 0; i < SDL_GetNumVideoDisplays() && display < 0; ++i) {
+            SDL_Rect bounds;
+            SDL_Rect shown;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 &&
+                SDL_IntersectRect(&window, &bounds, &shown) && shown.w >= 100 && shown.h >= 50) {
+                display = i;
+            }
         }
     }
+    if (display < 0) {
+        settings_.x.reset();
+        settings_.y.reset();
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) == 0) {
+        settings_.fitInto(usable.x, usable.y, usable.w, usable.h);
+    }
+    x = settings_.x.value_or(SDL_WINDOWPOS_CENTERED);
+    y = settings_.y.value_or(SDL_WINDOWPOS_CENTERED);
 }
 
 void WindowRunner::updateBackground() {

@@ -62,8 +62,9 @@ private:
     void setFullScreen(bool full);
     // Keeps the window's size and place while it is out of full screen.
     void rememberWindowed();
-    // The remembered place when it is on a display now, else centred.
-    void restoredPosition(int& x, int& y) const;
+    // The remembered place when it is on a display now, else centred; the size, and the
+    // place, fitted into the usable part of that display.
+    void placeOnDisplay(int& x, int& y);
     void updateBackground();
     void steps(int count);
     void reloadMap();

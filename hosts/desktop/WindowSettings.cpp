@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace desktop {
@@ -67,9 +68,9 @@ std::string parse(const std::string& text, WindowSettings& settings) {
     std::optional<int> width;
     std::optional<int> height;
     std::string error =
-        readInt(document, "width", WindowSettings::kMinWidth, WindowSettings::kMaxSide, width);
+        readInt(document, "width", WindowSettings::kMinWidth, WindowSettings::kMaxWidth, width);
     if (error.empty()) {
-        error = readInt(document, "height", WindowSettings::kMinHeight, WindowSettings::kMaxSide,
+        error = readInt(document, "height", WindowSettings::kMinHeight, WindowSettings::kMaxHeight,
                         height);
     }
     if (error.empty()) {
@@ -113,6 +114,23 @@ std::string parse(const std::string& text, WindowSettings& settings) {
 }
 
 } // namespace
+
+std::string WindowSettings::sizeRange() {
+    return "from " + std::to_string(kMinWidth) + " x " + std::to_string(kMinHeight) + " to " +
+           std::to_string(kMaxWidth) + " x " + std::to_string(kMaxHeight);
+}
+
+void WindowSettings::fitInto(int areaX, int areaY, int areaWidth, int areaHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0) {
+        return; // no area known: nothing to fit into
+    }
+    width = std::min(width, areaWidth);
+    height = std::min(height, areaHeight);
+    if (x && y) {
+        x = std::clamp(*x, areaX, areaX + areaWidth - width);
+        y = std::clamp(*y, areaY, areaY + areaHeight - height);
+    }
+}
 
 WindowSettings WindowSettings::load(const std::string& folder) {
     const std::string path = folder + kFileName;

@@ -17,13 +17,17 @@ struct WindowSettings {
     static constexpr const char* kFileName = "settings.json";
     static constexpr int kMinWidth = 200;
     static constexpr int kMinHeight = 120;
-    static constexpr int kMaxSide = 16384;
+    // The largest frame, 8K UHD: a larger one costs gigabytes and shows nothing more.
+    static constexpr int kMaxWidth = 7680;
+    static constexpr int kMaxHeight = 4320;
 
     // A size a window may have (and a headless frame, --window-size).
     static constexpr bool fits(long long width, long long height) {
-        return width >= kMinWidth && width <= kMaxSide && height >= kMinHeight &&
-               height <= kMaxSide;
+        return width >= kMinWidth && width <= kMaxWidth && height >= kMinHeight &&
+               height <= kMaxHeight;
     }
+    // "from 200 x 120 to 7680 x 4320", for messages about a size that does not fit.
+    static std::string sizeRange();
 
     // At first the window shows the design area at one pixel per design pixel.
     int width = static_cast<int>(GameApplication::kDesignSize.width);
@@ -35,6 +39,10 @@ struct WindowSettings {
     int effectsVolume = PlayerOptions::kMaxVolume;
     bool pauseOnFocusLoss = true;
     bool showTouchControls = false;
+
+    // Shrinks the size into an area (the usable part of the display the window opens on)
+    // and moves a kept place the least that puts the whole window inside it.
+    void fitInto(int areaX, int areaY, int areaWidth, int areaHeight);
 
     // The settings in folder (ending with "/"). No file gives the defaults; a damaged one
     // gives them after a log line, and is kept as "settings.json.damaged".

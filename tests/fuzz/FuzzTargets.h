@@ -23,6 +23,7 @@ int conf(const std::uint8_t* data, std::size_t size);
 int ad(const std::uint8_t* data, std::size_t size);
 int store(const std::uint8_t* data, std::size_t size);
 int keymap(const std::uint8_t* data, std::size_t size);
+int windowSettings(const std::uint8_t* data, std::size_t size);
 int inputScript(const std::uint8_t* data, std::size_t size);
 int commandLine(const std::uint8_t* data, std::size_t size);
 int level(const std::uint8_t* data, std::size_t size);
@@ -34,6 +35,7 @@ inline constexpr Target kTargets[] = {
     {"ad", ad},
     {"store", store},
     {"keymap", keymap},
+    {"window_settings", windowSettings},
     {"input_script", inputScript},
     {"command_line", commandLine},
     {"level", level},

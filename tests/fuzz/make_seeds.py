@@ -81,6 +81,10 @@ def main():
     write("store", "texts.json", '{"":"","\\u0000":"a\\u0000b","\\u00e9":"\\ud83c\\udf53"}')
     write("keymap", "readme.json", '{"J": "left", "L": "right", "K": "jump", "Space": "none"}')
     write("keymap", "codes.json", '{"Keypad 4": 124, "Return": "return", "Nope": "left", "A": 1e9}')
+    write("window_settings", "placed.json",
+          '{"width":1280,"height":720,"x":100,"y":80,"fullScreen":false}')
+    write("window_settings", "largest.json", '{"width":7680,"height":4320,"fullScreen":true}')
+    write("window_settings", "too-large.json", '{"width":16384,"height":16384}')
     for name, args in [
         ("level", ["--headless", "--level", "3", "--frames", "600", "--trace", "t.jsonl"]),
         ("shots", ["--headless", "--screenshot-every", "10", "--screenshot-dir", "s", "--data-dir", "d"]),

@@ -210,8 +210,7 @@ TEST_F(HeadlessRunTest, AFrameResizedByTheScriptShowsWhatOneMadeAtThatSizeShows)
     std::ofstream(dir / "bad.txt") << "5 resize 100 100\n";
     const Outcome bad = run("--headless --input '" + (dir / "bad.txt").string() + "'");
     EXPECT_EQ(bad.code, 2);
-    EXPECT_THAT(bad.err, HasSubstr("bad.txt:1: resize wants a width from 200 and a height from "
-                                   "120 to 16384"));
+    EXPECT_THAT(bad.err, HasSubstr("bad.txt:1: resize wants a size from 200 x 120 to 7680 x 4320"));
 }
 
 TEST_F(HeadlessRunTest, HelpListsTheFlags) {

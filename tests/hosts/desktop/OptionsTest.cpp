@@ -69,12 +69,12 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--trace", "t.jsonl", "--trace-every", "0"}, "not \"0\""},
         {{"--data-dir="}, "--data-dir wants a non-empty value"},
         {{"--window-size", "1024"},
-         "--window-size wants WIDTHxHEIGHT with a width from 200 and "
-         "a height from 120 to 16384, not \"1024\""},
+         "--window-size wants WIDTHxHEIGHT from 200 x 120 to 7680 x 4320, not \"1024\""},
         {{"--window-size", "1024x"}, "not \"1024x\""},
         {{"--window-size", "x768"}, "not \"x768\""},
         {{"--window-size", "199x768"}, "not \"199x768\""},
-        {{"--window-size", "1024x16385"}, "not \"1024x16385\""},
+        {{"--window-size", "1024x4321"}, "not \"1024x4321\""},
+        {{"--window-size", "7681x768"}, "not \"7681x768\""},
         {{"--window-size", "1024x-768"}, "not \"1024x-768\""},
         {{"--window-size", "99999999999x768"}, "not \"99999999999x768\""},
     };

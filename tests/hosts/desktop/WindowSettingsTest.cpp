@@ -52,8 +52,8 @@ TEST_F(WindowSettingsTest, ADamagedFileGivesTheDefaultsAndIsKept) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"width":1280,"height":)", "not JSON"},
         {R"([1280,720])", "not a JSON object"},
-        {R"({"width":"1280","height":720})", "\"width\" is not a whole number from 200 to 16384"},
-        {R"({"width":1280,"height":0})", "\"height\" is not a whole number from 120 to 16384"},
+        {R"({"width":"1280","height":720})", "\"width\" is not a whole number from 200 to 7680"},
+        {R"({"width":1280,"height":0})", "\"height\" is not a whole number from 120 to 4320"},
         {R"({"width":1e9,"height":720})", "\"width\" is not a whole number"},
         {R"({"width":1280,"height":720,"x":10})", "\"x\" and \"y\" go together"},
         {R"({"width":1280,"height":720,"fullScreen":1})", "\"fullScreen\" is not true or false"},
@@ -124,6 +124,35 @@ TEST_F(WindowSettingsTest, TheWindowOpensAsItWasLeft) {
     EXPECT_EQ(full.width, 800);
     EXPECT_EQ(full.height, 600);
     EXPECT_TRUE(full.fullScreen);
+}
+
+// A display of 1280 x 720 whose usable part starts at (0, 32), beside one left of it.
+TEST(WindowSettingsFitTest, ASizeIsFittedIntoTheUsableAreaAndItsPlaceKeptOnIt) {
+    struct Case {
+        int width, height;
+        std::optional<int> x, y;
+        int fittedWidth, fittedHeight;
+        std::optional<int> fittedX, fittedY;
+    };
+    const Case cases[] = {
+        {960, 540, 100, 80, 960, 540, 100, 80},    // inside: as it was
+        {7680, 4320, {}, {}, 1280, 688, {}, {}},   // too large, centred
+        {7680, 4320, 300, 200, 1280, 688, 0, 32},  // too large: the whole area
+        {960, 540, 1000, 600, 960, 540, 320, 180}, // hanging off: moved back in
+        {960, 540, -5000, -40, 960, 540, 0, 32},   // a negative place: moved in
+    };
+    for (const Case& c : cases) {
+        WindowSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.x = c.x;
+        settings.y = c.y;
+        settings.fitInto(0, 32, 1280, 688);
+        EXPECT_EQ(settings.width, c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(settings.height, c.fittedHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(settings.x, c.fittedX) << c.width << "x" << c.height;
+        EXPECT_EQ(settings.y, c.fittedY) << c.width << "x" << c.height;
+    }
 }
 
 } // namespace
