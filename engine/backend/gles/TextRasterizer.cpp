@@ -1,14 +1,13 @@
 #include "engine/backend/gles/TextRasterizer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ReadFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -21,6 +20,8 @@ struct TextRasterizer::Font {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// The shipped font is 4.2 MB; a large CJK font is about 20 MB.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
 
 // Splits UTF-8 text into lines of code points; each ill-formed byte becomes U+FFFD.
 std::vector<std::u32string> decodeLines(const std::string& text) {
@@ -126,12 +127,13 @@ TextRasterizer::Font* TextRasterizer::font(const std::string& path) {
         return found->second.get();
     }
     auto loaded = std::make_unique<Font>();
-    std::ifstream in(path, std::ios::binary);
-    loaded->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const FileRead file = readFile(path, kMaxFontBytes);
+    loaded->data.assign(file.bytes.begin(), file.bytes.end());
     const int offset =
         loaded->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(loaded->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&loaded->info, loaded->data.data(), offset)) {
-        log("Renderer: cannot open font \"%s\"", path.c_str());
+        log("Renderer: cannot open font \"%s\"%s", path.c_str(),
+            file.why.empty() ? "" : (" (" + file.why + ")").c_str());
         return nullptr;
     }
     return fonts_.emplace(path, std::move(loaded)).first->second.get();
