@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -96,7 +99,16 @@ void MobClickCpp::flush() {
     const std::string folder = engine::FileUtils::instance().getWritablePath();
     rotate(folder, r.pending.size());
     const std::string path = folder + kFileName;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
+    // Without blocking, and into a regular file only: a FIFO or device in its place would
+    // otherwise hold play up at the open or take the lines.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat info {};
+    std::FILE* file =
+        fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "ab") : nullptr;
+    if (!file && fd >= 0) {
+        ::close(fd);
+    }
     bool written = false;
     if (file) {
         written = std::fwrite(r.pending.data(), 1, r.pending.size(), file) == r.pending.size();

@@ -3,6 +3,7 @@
 #include "ServiceTest.h"
 #include "engine/core/Scheduler.h"
 #include "game/services/MobClickPump.h"
+#include "tests/support/HostileFiles.h"
 
 #include <rapidjson/document.h>
 
@@ -168,19 +169,27 @@ TEST_F(MobClickCppTest, TheFileIsMovedAsideBeforeItGrowsPastItsSize) {
     EXPECT_TRUE(logs_.empty());
 }
 
+// A folder, a FIFO nobody reads (which would block a plain open for ever) or a link to a
+// device where the file should be.
 TEST_F(MobClickCppTest, UnwritableFileCostsOneLogLineAndNothingElse) {
     const std::string path = dir_ + "analytics.jsonl";
-    std::filesystem::create_directory(path); // a folder where the file should be
-    for (int i = 0; i < 3; ++i) {
-        MobClickCpp::startLevel("1");
-        MobClickCpp::flush();
-    }
-    EXPECT_EQ(logs_, std::vector<std::string>{"analytics: cannot write " + path});
+    for (testsupport::Hostile kind : {testsupport::Hostile::Folder, testsupport::Hostile::Fifo,
+                                      testsupport::Hostile::DevZeroLink}) {
+        testsupport::makeHostile(path, kind);
+        logs_.clear();
+        for (int i = 0; i < 3; ++i) {
+            MobClickCpp::startLevel("1");
+            MobClickCpp::flush();
+        }
+        EXPECT_EQ(logs_, std::vector<std::string>{"analytics: cannot write " + path})
+            << testsupport::hostileName(kind);
 
-    std::filesystem::remove(path);
-    MobClickCpp::finishLevel("1");
-    MobClickCpp::flush();
-    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"finishLevel 1"});
+        std::filesystem::remove(path);
+        MobClickCpp::finishLevel("1");
+        MobClickCpp::flush();
+        EXPECT_EQ(fileSummaries(), std::vector<std::string>{"finishLevel 1"});
+        std::filesystem::remove(path);
+    }
 }
 
 } // namespace
