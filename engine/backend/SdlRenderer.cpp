@@ -126,14 +126,18 @@ void SdlRenderer::decode(SdlTexture& texture) {
     }
     const Uint32 format = target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     SDL_Surface* pixels = nullptr;
-    if (!software_) {
-        // A GPU's texture cannot be read back: an RGBA32 copy stays for the resampled copies.
-        pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    // A GPU's texture cannot be read back: an RGBA32 copy stays for the resampled copies.
+    // A software one is converted only from a palette, which pixel conversion cannot read.
+    if (!software_ || SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(decoded);
-        decoded = pixels;
-        if (!pixels) {
+        decoded = rgba;
+        if (!decoded) {
             log("Renderer: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
             return;
+        }
+        if (!software_) {
+            pixels = decoded;
         }
     }
     SDL_Texture* made = ScaledTextureCache::upload(renderer_, decoded, format, software_);

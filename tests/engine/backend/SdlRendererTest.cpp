@@ -175,6 +175,29 @@ TEST_F(SdlRendererTest, OnlyPngAndJpegAreDecodedWhateverTheName) {
     }
 }
 
+// A palette PNG (as small icons often are) draws like any other picture.
+TEST_F(SdlRendererTest, APalettePngIsDrawn) {
+    start(16, 16, {16, 16});
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(indexed, nullptr);
+    const SDL_Color colours[] = {{0, 200, 0, 255}, {200, 0, 0, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 2);
+    SDL_FillRect(indexed, nullptr, 1);
+    ASSERT_EQ(IMG_SavePNG(indexed, dir.file("palette.png").c_str()), 0);
+    SDL_FreeSurface(indexed);
+
+    LogCapture log;
+    engine::RefPtr<engine::Texture> texture = renderer->loadTexture(dir.file("palette.png"));
+    ASSERT_TRUE(texture);
+    engine::Sprite* drawn = engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(texture.get(), engine::Rect(0, 0, 16, 16)));
+    drawn->setPosition(engine::Vec2(8, 8));
+    scene->addChild(drawn);
+    const Rgba p = pixelAt(frame(), 8, 8);
+    EXPECT_EQ(std::vector<int>({p.r, p.g, p.b}), std::vector<int>({200, 0, 0}));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 TEST_F(SdlRendererTest, EmptyTextKeepsTheLineHeight) {
     start(32, 32, {32, 32});
     const std::string font = "/usr/share/fonts/truetype/reggae/ReggaeOne-Regular.ttf";
