@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 ControllerInput::~ControllerInput() {
@@ -33,19 +35,29 @@ bool ControllerInput::handle(const SDL_Event& event) {
 }
 
 KeyCode ControllerInput::buttonCode(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return KeyCode::A;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return KeyCode::D;
-    case SDL_CONTROLLER_BUTTON_A:
-        return KeyCode::W;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return KeyCode::Escape;
-    default:
-        return KeyCode::None;
+    static constexpr std::pair<Uint8, KeyCode> kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::PadA},
+        {SDL_CONTROLLER_BUTTON_B, KeyCode::PadB},
+        {SDL_CONTROLLER_BUTTON_X, KeyCode::PadX},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::PadY},
+        {SDL_CONTROLLER_BUTTON_BACK, KeyCode::PadBack},
+        {SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::PadGuide},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, KeyCode::PadLeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, KeyCode::PadRightStick},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::PadLeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::PadRightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::PadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::PadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::PadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::PadRight},
+    };
+    for (const auto& [pad, code] : kButtons) {
+        if (pad == button) {
+            return code;
+        }
     }
+    return KeyCode::None;
 }
 
 void ControllerInput::added(int deviceIndex) {
@@ -91,20 +103,28 @@ void ControllerInput::button(SDL_JoystickID id, Uint8 button, bool pressed) {
 }
 
 void ControllerInput::axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
-    if (axis != SDL_CONTROLLER_AXIS_LEFTX) {
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!x && axis != SDL_CONTROLLER_AXIS_LEFTY) {
         return;
     }
-    const KeyCode direction = value < -kDeadZone  ? KeyCode::A
-                              : value > kDeadZone ? KeyCode::D
+    // SDL's y axis grows downwards.
+    const KeyCode toLow = x ? KeyCode::StickLeft : KeyCode::StickUp;
+    const KeyCode toHigh = x ? KeyCode::StickRight : KeyCode::StickDown;
+    const KeyCode direction = value < -kDeadZone  ? toLow
+                              : value > kDeadZone ? toHigh
                                                   : KeyCode::None;
     Pad& pad = pads_[id];
-    if (direction == pad.stick) {
+    hold(x ? pad.stickX : pad.stickY, direction);
+}
+
+void ControllerInput::hold(KeyCode& held, KeyCode direction) {
+    if (direction == held) {
         return;
     }
-    if (pad.stick != KeyCode::None) {
-        keys_.release(pad.stick);
+    if (held != KeyCode::None) {
+        keys_.release(held);
     }
-    pad.stick = direction;
+    held = direction;
     if (direction != KeyCode::None) {
         keys_.press(direction);
     }
@@ -115,10 +135,8 @@ void ControllerInput::letGo(Pad& pad) {
         keys_.release(buttonCode(button));
     }
     pad.buttons.clear();
-    if (pad.stick != KeyCode::None) {
-        keys_.release(pad.stick);
-        pad.stick = KeyCode::None;
-    }
+    hold(pad.stickX, KeyCode::None);
+    hold(pad.stickY, KeyCode::None);
 }
 
 void ControllerInput::releaseAll() {

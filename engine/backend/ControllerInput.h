@@ -9,9 +9,10 @@
 
 namespace engine {
 
-// Game controllers as keys: the d-pad and the left stick run left (A) and right (D), the
-// A button jumps (W), B and Back go back (Escape). The stick has a dead zone around its
-// centre. Pads are opened as they are plugged in and let go of what they held when pulled.
+// Game controllers as keys: each button sends its own engine code (PadA, PadStart, PadLeft
+// for the d-pad's left), and the left stick its four directions (StickLeft ... StickDown),
+// each axis with a dead zone around its centre; what they do is the game's to say. Pads are
+// opened as they are plugged in and let go of what they held when pulled.
 class ControllerInput {
 public:
     explicit ControllerInput(HeldKeys& keys) : keys_(keys) {}
@@ -31,7 +32,8 @@ private:
     struct Pad {
         SDL_GameController* controller = nullptr; // nullptr for pads not opened here
         std::set<Uint8> buttons;                  // mapped buttons held down
-        KeyCode stick = KeyCode::None;            // the direction its stick holds
+        KeyCode stickX = KeyCode::None;           // the directions its stick holds
+        KeyCode stickY = KeyCode::None;
     };
 
     static KeyCode buttonCode(Uint8 button);
@@ -40,6 +42,8 @@ private:
     void button(SDL_JoystickID id, Uint8 button, bool pressed);
     void axis(SDL_JoystickID id, Uint8 axis, Sint16 value);
     void letGo(Pad& pad);
+    // Moves a stick axis's held direction to `direction` (None: centred).
+    void hold(KeyCode& held, KeyCode direction);
 
     HeldKeys& keys_;
     std::map<SDL_JoystickID, Pad> pads_;

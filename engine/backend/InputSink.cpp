@@ -12,4 +12,8 @@ void DirectorInputSink::touch(TouchKind kind, int id, Vec2 windowPixel) {
     Director::instance().queueTouchFromWindow(kind, id, windowPixel);
 }
 
+void DirectorInputSink::pointerMoved() {
+    Director::instance().queuePointerMoved();
+}
+
 } // namespace engine

@@ -7,7 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include <cstring>
-#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -16,48 +16,78 @@ namespace {
 // A full keys.json names a few dozen keys (about 1 KB).
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-struct Control {
-    const char* name;
-    KeyCode code;
+// Keyboard keys whose engine code is not a letter or a digit.
+constexpr std::pair<SDL_Keycode, KeyCode> kNamedKeys[] = {
+    {SDLK_PAUSE, KeyCode::Pause},
+    {SDLK_PRINTSCREEN, KeyCode::PrintScreen},
+    {SDLK_SCROLLLOCK, KeyCode::ScrollLock},
+    {SDLK_MENU, KeyCode::Menu},
+    {SDLK_TAB, KeyCode::Tab},
+    {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_AC_BACK, KeyCode::Back},
+    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_INSERT, KeyCode::Insert},
+    {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_RETURN, KeyCode::Return},
+    {SDLK_HOME, KeyCode::Home},
+    {SDLK_END, KeyCode::End},
+    {SDLK_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftCtrl},
+    {SDLK_RCTRL, KeyCode::RightCtrl},
+    {SDLK_LALT, KeyCode::LeftAlt},
+    {SDLK_RALT, KeyCode::RightAlt},
+    {SDLK_CAPSLOCK, KeyCode::CapsLock},
+    {SDLK_NUMLOCKCLEAR, KeyCode::NumLock},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_KP_PLUS, KeyCode::KeypadPlus},
+    {SDLK_KP_MINUS, KeyCode::KeypadMinus},
+    {SDLK_KP_MULTIPLY, KeyCode::KeypadMultiply},
+    {SDLK_KP_DIVIDE, KeyCode::KeypadDivide},
+    {SDLK_KP_PERIOD, KeyCode::KeypadPeriod},
+    {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+    {SDLK_QUOTE, KeyCode::Apostrophe},
+    {SDLK_COMMA, KeyCode::Comma},
+    {SDLK_MINUS, KeyCode::Minus},
+    {SDLK_PERIOD, KeyCode::Period},
+    {SDLK_SLASH, KeyCode::Slash},
+    {SDLK_SEMICOLON, KeyCode::Semicolon},
+    {SDLK_EQUALS, KeyCode::Equals},
+    {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
+    {SDLK_BACKSLASH, KeyCode::Backslash},
+    {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
+    {SDLK_BACKQUOTE, KeyCode::Grave},
 };
 
-constexpr Control kControls[] = {
-    {"left", KeyCode::A},
-    {"right", KeyCode::D},
-    {"jump", KeyCode::W},
-    {"back", KeyCode::Escape},
-    {"backspace", KeyCode::Backspace},
-    {"return", KeyCode::Return},
-};
-
-std::optional<KeyCode> controlCode(const char* name) {
-    for (const Control& control : kControls) {
-        if (std::strcmp(control.name, name) == 0) {
-            return control.code;
-        }
-    }
-    return std::nullopt;
+KeyCode offset(KeyCode first, int by) {
+    return static_cast<KeyCode>(static_cast<int>(first) + by);
 }
 
 } // namespace
 
 KeyMap KeyMap::defaults() {
     KeyMap map;
-    const std::pair<SDL_Keycode, KeyCode> keys[] = {
-        {SDLK_a, KeyCode::A},
-        {SDLK_LEFT, KeyCode::A},
-        {SDLK_d, KeyCode::D},
-        {SDLK_RIGHT, KeyCode::D},
-        {SDLK_w, KeyCode::W},
-        {SDLK_UP, KeyCode::W},
-        {SDLK_SPACE, KeyCode::W},
-        {SDLK_ESCAPE, KeyCode::Escape},
-        {SDLK_AC_BACK, KeyCode::Escape},
-        {SDLK_BACKSPACE, KeyCode::Backspace},
-        {SDLK_RETURN, KeyCode::Return},
-        {SDLK_KP_ENTER, KeyCode::Return},
-    };
-    for (const auto& [key, code] : keys) {
+    for (int i = 0; i < 26; ++i) {
+        map.bind(SDLK_a + i, offset(KeyCode::A, i));
+    }
+    for (int i = 0; i < 10; ++i) {
+        map.bind(SDLK_0 + i, offset(KeyCode::Digit0, i));
+    }
+    for (int i = 0; i < 12; ++i) {
+        map.bind(SDLK_F1 + i, offset(KeyCode::F1, i));
+    }
+    // SDL numbers the keypad 1 to 9, then 0.
+    map.bind(SDLK_KP_0, KeyCode::Keypad0);
+    for (int i = 0; i < 9; ++i) {
+        map.bind(SDLK_KP_1 + i, offset(KeyCode::Keypad1, i));
+    }
+    for (const auto& [key, code] : kNamedKeys) {
         map.bind(key, code);
     }
     return map;
@@ -76,7 +106,7 @@ void KeyMap::unbind(SDL_Keycode key) {
     keys_.erase(key);
 }
 
-void KeyMap::loadOverrides(const std::string& path) {
+void KeyMap::loadOverrides(const std::string& path, const Names& names) {
     const FileRead file = readFile(path, kMaxFileBytes);
     if (file.status == FileRead::Status::Missing) {
         return; // no settings file: the defaults stand
@@ -85,10 +115,11 @@ void KeyMap::loadOverrides(const std::string& path) {
         log("Keys: cannot use \"%s\" (%s); default keys kept", path.c_str(), file.why.c_str());
         return;
     }
-    applyOverrides(file.bytes, path);
+    applyOverrides(file.bytes, path, names);
 }
 
-void KeyMap::applyOverrides(const std::string& json, const std::string& origin) {
+void KeyMap::applyOverrides(const std::string& json, const std::string& origin,
+                            const Names& names) {
     // rapidjson would stop silently at a NUL byte.
     if (json.find('\0') != std::string::npos) {
         log("Keys: \"%s\" holds a NUL byte; default keys kept", origin.c_str());
@@ -114,9 +145,9 @@ void KeyMap::applyOverrides(const std::string& json, const std::string& origin) 
         const auto& value = entry.value;
         if (value.IsString() && std::strcmp(value.GetString(), "none") == 0) {
             unbind(key);
-        } else if (auto control =
-                       value.IsString() ? controlCode(value.GetString()) : std::nullopt) {
-            bind(key, *control);
+        } else if (auto named = value.IsString() ? names.find(value.GetString()) : names.end();
+                   named != names.end()) {
+            bind(key, named->second);
         } else if (value.IsInt() && value.GetInt() > 0 && value.GetInt() < 256) {
             bind(key, static_cast<KeyCode>(value.GetInt()));
         } else {

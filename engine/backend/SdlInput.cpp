@@ -67,7 +67,11 @@ void SdlInput::mouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 void SdlInput::mouseMotion(const SDL_MouseMotionEvent& event) {
-    if (event.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
+    if (event.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    if (!mouseDown_) {
+        sink_.pointerMoved();
         return;
     }
     mouseAt_ = Vec2(static_cast<float>(event.x) * pixelsPerUnitX_,

@@ -13,7 +13,8 @@ namespace engine {
 
 // Turns SDL input events into the engine's: the left mouse button is touch 0, each finger
 // on a touch screen a further touch (1, 2, ... while it is down), keys go through the
-// KeyMap, game controllers through ControllerInput. Key repeats are not passed on.
+// KeyMap, game controllers through ControllerInput. Key repeats are not passed on; a mouse
+// moved with no button down is passed on as a pointer move.
 class SdlInput {
 public:
     SdlInput(InputSink& sink, KeyMap keys);

@@ -127,7 +127,7 @@ Vec2 Director::visibleOrigin() const {
 // --- input ---------------------------------------------------------------------------
 
 void Director::queueTouch(TouchKind kind, int id, Vec2 designPoint) {
-    input_.push_back({false, KeyCode::None, false, kind, id, designPoint});
+    input_.push_back({InputEvent::Kind::Touch, KeyCode::None, false, kind, id, designPoint});
 }
 
 void Director::queueTouchFromWindow(TouchKind kind, int id, Vec2 windowPixel) {
@@ -135,7 +135,12 @@ void Director::queueTouchFromWindow(TouchKind kind, int id, Vec2 windowPixel) {
 }
 
 void Director::queueKey(KeyCode code, bool pressed) {
-    input_.push_back({true, code, pressed, TouchKind::Began, 0, Vec2()});
+    input_.push_back({InputEvent::Kind::Key, code, pressed, TouchKind::Began, 0, Vec2()});
+}
+
+void Director::queuePointerMoved() {
+    input_.push_back(
+        {InputEvent::Kind::PointerMoved, KeyCode::None, false, TouchKind::Moved, 0, Vec2()});
 }
 
 void Director::deliverInput() {
@@ -143,10 +148,16 @@ void Director::deliverInput() {
     std::vector<InputEvent> input;
     input.swap(input_);
     for (const InputEvent& event : input) {
-        if (event.isKey) {
+        switch (event.what) {
+        case InputEvent::Kind::Key:
             eventDispatcher_->dispatchKey(event.code, event.pressed);
-        } else {
+            break;
+        case InputEvent::Kind::Touch:
             eventDispatcher_->dispatchTouch(event.kind, event.id, event.point);
+            break;
+        case InputEvent::Kind::PointerMoved:
+            eventDispatcher_->dispatchPointerMoved();
+            break;
         }
     }
 }
@@ -169,6 +180,7 @@ void Director::reset() {
     old.reset();
     next.reset();
     eventDispatcher_->removeAllEventListeners();
+    eventDispatcher_->setKeysInUse(false);
     // New services first, so destructors run by dropping the old ones find working ones.
     std::unique_ptr<ActionManager> actions = std::move(actionManager_);
     std::unique_ptr<Scheduler> scheduler = std::move(scheduler_);

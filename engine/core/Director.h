@@ -88,6 +88,7 @@ public:
     // A window pixel (origin top left, y down), converted through the view.
     void queueTouchFromWindow(TouchKind kind, int id, Vec2 windowPixel);
     void queueKey(KeyCode code, bool pressed);
+    void queuePointerMoved();
 
     // Back to the state of a fresh process: scenes exited and released, every schedule,
     // action, listener and queued input dropped, flags and counters reset. Not from inside
@@ -96,7 +97,7 @@ public:
 
 private:
     struct InputEvent {
-        bool isKey;
+        enum class Kind { Key, Touch, PointerMoved } what;
         KeyCode code;
         bool pressed;
         TouchKind kind;

@@ -153,6 +153,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
 // --- keys --------------------------------------------------------------------------
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    keysInUse_ = keysInUse_ || pressed;
     if (observer_) {
         observer_->keyDelivered(code, pressed);
     }
@@ -182,6 +183,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
 
 void EventDispatcher::dispatchTouch(TouchKind kind, int id, Vec2 point) {
     if (kind == TouchKind::Began) {
+        keysInUse_ = false;
         if (touches_.count(id)) {
             // A new touch-down on an id still down: the host lost the lift-off. End the old one.
             dispatchTouch(TouchKind::Cancelled, id, touches_[id]->location());

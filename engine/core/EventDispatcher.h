@@ -40,6 +40,12 @@ public:
     void dispatchTouch(TouchKind kind, int id, Vec2 point);
     // Cancels every touch that is down (the app went to the background, the scene changed).
     void cancelAllTouches();
+    // The mouse moved without a button: nothing hears it, but it ends keysInUse().
+    void dispatchPointerMoved() { keysInUse_ = false; }
+    // True from a key press on until the next touch or pointer move: whether the player is
+    // playing with keys (or a controller) rather than a mouse or a finger.
+    bool keysInUse() const { return keysInUse_; }
+    void setKeysInUse(bool inUse) { keysInUse_ = inUse; }
     // Not owned; nullptr stops the reports.
     void setInputObserver(InputObserver* observer) { observer_ = observer; }
 
@@ -60,6 +66,7 @@ private:
     std::vector<Claim> claims_;
     int dispatching_ = 0;
     InputObserver* observer_ = nullptr;
+    bool keysInUse_ = false;
 };
 
 } // namespace engine

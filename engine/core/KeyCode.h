@@ -3,8 +3,9 @@
 namespace engine {
 
 // The engine's own key numbering. Hosts map their platform keys onto it; game
-// code only ever sees these values. Letters run A = 124 to Z = 149, digits sit
-// just below them, and the editing and control keys fill the low numbers.
+// code only ever sees these values and decides what each one does. Letters run
+// A = 124 to Z = 149, digits sit just below them, the editing and control keys
+// fill the low numbers, and game controller buttons start at 300.
 enum class KeyCode : int {
     None = 0,
     Pause = 1,
@@ -110,6 +111,27 @@ enum class KeyCode : int {
     X = 147,
     Y = 148,
     Z = 149,
+    // Game controller buttons, and the left stick's four directions as buttons, beyond the
+    // keyboard's numbers (which stay below 256).
+    PadA = 300,
+    PadB = 301,
+    PadX = 302,
+    PadY = 303,
+    PadBack = 304,
+    PadGuide = 305,
+    PadStart = 306,
+    PadLeftStick = 307,
+    PadRightStick = 308,
+    PadLeftShoulder = 309,
+    PadRightShoulder = 310,
+    PadUp = 311,
+    PadDown = 312,
+    PadLeft = 313,
+    PadRight = 314,
+    StickLeft = 320,
+    StickRight = 321,
+    StickUp = 322,
+    StickDown = 323,
 };
 
 } // namespace engine

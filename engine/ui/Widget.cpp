@@ -98,6 +98,12 @@ void Widget::onTouchEnded(Touch* touch, bool cancelled) {
     notify(inside ? TouchKind::Ended : TouchKind::Cancelled);
 }
 
+void Widget::press() {
+    RefPtr<Widget> self(this);
+    notify(TouchKind::Began);
+    notify(TouchKind::Ended);
+}
+
 void Widget::setHighlighted(bool highlighted) {
     if (highlighted != highlighted_) {
         highlighted_ = highlighted;

@@ -33,6 +33,10 @@ public:
     bool isEnabled() const { return enabled_; }
     // Replaces the callback; an empty one removes it.
     void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+    bool hasTouchEventListener() const { return static_cast<bool>(callback_); }
+    // What a touch that goes down and up inside the widget does, for a key or a controller
+    // button: the callback hears began, then ended.
+    void press();
     // True while a touch that began on the widget is held inside its box.
     bool isHighlighted() const { return highlighted_; }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
+#include "game/app/ControlMap.h"
 #include "game/app/DataUtil.h"
 #include "game/app/GameApplication.h"
 #include "game/app/OptionsHost.h"
@@ -264,27 +265,36 @@ void GameScene::openPanel(OverSceneType kind) {
     }
 }
 
+namespace {
+
+// The controls that HeldControls keeps; the others act when they go down or up.
+bool isHeld(Control control) {
+    return control == Control::Left || control == Control::Right || control == Control::Jump;
+}
+
+} // namespace
+
 void GameScene::leftCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
-    if (event == engine::TouchKind::Began) {
-        leftDown();
-    } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
-        leftUp();
-    }
+    buttonTouched(Control::Left, event);
 }
 
 void GameScene::rightCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
-    if (event == engine::TouchKind::Began) {
-        rightDown();
-    } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
-        rightUp();
-    }
+    buttonTouched(Control::Right, event);
 }
 
 void GameScene::jumpCallBack(engine::Ref* /*sender*/, engine::TouchKind event) {
+    buttonTouched(Control::Jump, event);
+}
+
+void GameScene::buttonTouched(Control control, engine::TouchKind event) {
     if (event == engine::TouchKind::Began) {
-        m_bIsJump = true;
+        if (m_heldControls.press(control, HeldControls::kButton)) {
+            controlDown(control);
+        }
     } else if (event == engine::TouchKind::Ended || event == engine::TouchKind::Cancelled) {
-        m_bIsJump = false;
+        if (m_heldControls.release(control, HeldControls::kButton)) {
+            controlUp(control);
+        }
     }
 }
 
@@ -293,37 +303,40 @@ void GameScene::onKeyPressed(engine::KeyCode keyCode, engine::Event* /*event*/) 
         host->setTouchInUse(false);
         showTouchControls(false);
     }
-    switch (keyCode) {
-    case engine::KeyCode::A:
-        leftDown();
-        break;
-    case engine::KeyCode::D:
-        rightDown();
-        break;
-    case engine::KeyCode::W:
-        m_bIsJump = true;
-        break;
-    default:
-        break;
+    const Control control = ControlMap::inLevel(keyCode);
+    if (control == Control::Pause) {
+        pauseCallBack(nullptr, engine::TouchKind::Ended);
+    } else if (isHeld(control) && m_heldControls.press(control, static_cast<int>(keyCode))) {
+        controlDown(control);
     }
 }
 
 void GameScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* /*event*/) {
-    switch (keyCode) {
-    case engine::KeyCode::A:
-        leftUp();
-        break;
-    case engine::KeyCode::D:
-        rightUp();
-        break;
-    case engine::KeyCode::W:
-        m_bIsJump = false;
-        break;
-    case engine::KeyCode::Escape:
+    const Control control = ControlMap::inLevel(keyCode);
+    if (control == Control::Back) {
         backKey();
-        break;
-    default:
-        break;
+    } else if (isHeld(control) && m_heldControls.release(control, static_cast<int>(keyCode))) {
+        controlUp(control);
+    }
+}
+
+void GameScene::controlDown(Control control) {
+    if (control == Control::Left) {
+        leftDown();
+    } else if (control == Control::Right) {
+        rightDown();
+    } else if (control == Control::Jump) {
+        m_bIsJump = true;
+    }
+}
+
+void GameScene::controlUp(Control control) {
+    if (control == Control::Left) {
+        leftUp();
+    } else if (control == Control::Right) {
+        rightUp();
+    } else if (control == Control::Jump) {
+        m_bIsJump = false;
     }
 }
 
@@ -366,13 +379,28 @@ void GameScene::viewResized() {
     }
 }
 
+bool GameScene::ownsHero() const {
+    const HeroView* hero = HeroView::getHeroInstance();
+    return hero && hero->parent() == m_pMapNode;
+}
+
 void GameScene::update(float /*dt*/) {
-    HeroView* hero = HeroView::getHeroInstance();
+    stepLevel();
+    // This step has seen the presses shorter than a frame: they are let go of now.
+    for (Control control : m_heldControls.stepped()) {
+        if (ownsHero()) {
+            controlUp(control);
+        }
+    }
+}
+
+void GameScene::stepLevel() {
     // A replacement screen built from the pause panel takes the hero and map singletons at
     // once, while this screen still runs until the swap: it must not step them.
-    if (DataUtil::bIsShowDialog || m_bIsPausedByPanel || !hero || hero->parent() != m_pMapNode) {
+    if (DataUtil::bIsShowDialog || m_bIsPausedByPanel || !ownsHero()) {
         return;
     }
+    HeroView* hero = HeroView::getHeroInstance();
     controlHero();
     heroCollision();
     engine::Vec2 p = hero->position();

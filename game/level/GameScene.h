@@ -7,6 +7,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/app/BaseScene.h"
+#include "game/app/Control.h"
+#include "game/level/HeldControls.h"
 #include "game/menus/OverSceneType.h"
 
 #include <string>
@@ -110,10 +112,20 @@ private:
     OverScene* shownPanel() const;
     // The back key: the pause button in play, the shown panel's back action over a panel.
     void backKey();
+    // A touch event on the button of a held control.
+    void buttonTouched(Control control, engine::TouchKind event);
+    // Left, right and jump going down or up, from whichever source (HeldControls).
+    void controlDown(Control control);
+    void controlUp(Control control);
     void leftDown();
     void leftUp();
     void rightDown();
     void rightUp();
+    // Whether the hero singleton is this screen's: a replacement level screen may have
+    // taken it while this one still runs until the swap.
+    bool ownsHero() const;
+    // The frame step proper (update() also lets go of the presses it has seen).
+    void stepLevel();
     void moveCamera();
     void probeSide(bool right);
     void probeHead();
@@ -129,4 +141,5 @@ private:
     engine::ui::Widget* m_pTouchControls[3];
     unsigned char m_touchControlOpacity;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchWatcher;
+    HeldControls m_heldControls;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/menus/FocusRing.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/MobClickCpp.h"
 #include "game/services/PlatfromUtil.h"
@@ -30,6 +31,8 @@ bool ExitScene::init() {
         [this](engine::Ref* sender, TouchKind kind) { noCallBack(sender, kind); });
     more->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { moreCallBack(sender, kind); });
+    // Staying is the answer a stray key gives.
+    FocusRing::attach(this, [close] { return close; });
     return true;
 }
 

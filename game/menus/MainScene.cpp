@@ -12,10 +12,12 @@
 #include "engine/ui/Text.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
+#include "game/app/ControlMap.h"
 #include "game/app/DataUtil.h"
 #include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
 #include "game/menus/ExitScene.h"
+#include "game/menus/FocusRing.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/HttpClientUtil.h"
 #include "game/services/MobClickCpp.h"
@@ -50,6 +52,7 @@ bool MainScene::init() {
     };
     engine::Director::instance().eventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                            this);
+    FocusRing::attach(this, [this] { return preferredFocus(); });
 
     m_pButtonPlay->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { playCallBack(sender, kind); });
@@ -234,15 +237,39 @@ void MainScene::levelCallBack(engine::Ref*, TouchKind kind, int level) {
 }
 
 void MainScene::onKeyReleased(engine::KeyCode code, engine::Event*) {
-    if (code != engine::KeyCode::Escape && code != engine::KeyCode::Backspace &&
-        code != engine::KeyCode::Return) {
+    if (ControlMap::inMenus(code) != Control::Back) {
         return;
     }
-    if (m_iPanelTag == 1) {
+    if (ExitScene* dialog = exitDialog()) {
+        dialog->noCallBack(nullptr, TouchKind::Ended); // back out of leaving: stay
+    } else if (m_iPanelTag == 1) {
         showPanelByTag(0);
     } else if (!DataUtil::bIsShowExitDialog) {
         openExitDialog();
     }
+}
+
+ExitScene* MainScene::exitDialog() const {
+    for (engine::Node* child : children()) {
+        if (auto* dialog = dynamic_cast<ExitScene*>(child)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+engine::ui::Widget* MainScene::preferredFocus() const {
+    if (m_iPanelTag != 1) {
+        return m_pButtonPlay;
+    }
+    // Back from a level: the level just played; otherwise the first.
+    LevelTile tile;
+    const int level = DataUtil::iCurrentLevelId;
+    if (level >= 1 && level <= kLevelCount && findLevelTile(level, tile) &&
+        tile.tile->hasTouchEventListener()) {
+        return tile.tile;
+    }
+    return findLevelTile(1, tile) ? tile.tile : nullptr;
 }
 
 void MainScene::openExitDialog() {

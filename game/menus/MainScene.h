@@ -5,6 +5,8 @@
 #include "engine/core/Touch.h"
 #include "game/app/BaseScene.h"
 
+class ExitScene;
+
 namespace engine::ui {
 class Button;
 class ImageView;
@@ -35,8 +37,8 @@ public:
     void soundCallBack(engine::Ref* sender, engine::TouchKind kind);
     void backCallBack(engine::Ref* sender, engine::TouchKind kind);
     void levelCallBack(engine::Ref* sender, engine::TouchKind kind, int level);
-    // Escape (a phone's back button), backspace and return: level select -> menu, menu ->
-    // the exit dialog, once.
+    // The back control (Escape, which a phone's back button sends, Backspace, controller B):
+    // the exit dialog -> stay, level select -> menu, menu -> the exit dialog.
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
     int m_iPanelTag = 0;
@@ -61,4 +63,8 @@ private:
     static void startRun();
     static void setUpFirstRun();
     void openExitDialog();
+    ExitScene* exitDialog() const;
+    // Where the focus ring starts: "Button_Play" on the menu, on the level select the tile of
+    // the level last played when it is open, else level 1's.
+    engine::ui::Widget* preferredFocus() const;
 };

@@ -11,6 +11,7 @@
 #include "game/level/GameScene.h"
 #include "game/level/StarThresholds.h"
 #include "game/map/MapView.h"
+#include "game/menus/FocusRing.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/RateScene.h"
 #include "game/menus/WidgetFinder.h"
@@ -62,6 +63,7 @@ bool OverScene::init(int type) {
         wire(m_pCurrentPanel, "Button_Menu", &OverScene::menuCallBack);
         wire(m_pCurrentPanel, "Button_Restart", &OverScene::restartCallBack);
     }
+    FocusRing::attach(this, [this] { return preferredFocus(); });
     countGame();
     requestAfterGame(engine::KeyValueStore::instance().getIntegerForKey(kKeyGameCount));
     return true;
@@ -202,6 +204,17 @@ void OverScene::resumeCallBack(engine::Ref*, TouchKind event) {
     engine::AudioEngine::instance().resumeBackgroundMusic();
     playButtonSound();
     removeFromParent();
+}
+
+engine::ui::Widget* OverScene::preferredFocus() const {
+    // On to the next level, or into the level again.
+    for (const char* name : {"Button_Next", "Button_Resume", "Button_Restart"}) {
+        if (auto* button = dynamic_cast<engine::ui::Widget*>(
+                m_pCurrentPanel ? m_pCurrentPanel->getChildByName(name) : nullptr)) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 void OverScene::backCallBack() {

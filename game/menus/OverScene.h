@@ -42,6 +42,8 @@ private:
     static void countGame();
     void requestAfterGame(int count);
     void openRateDialog();
+    // Where the focus ring starts: "Button_Next", "Button_Resume" or "Button_Restart".
+    engine::ui::Widget* preferredFocus() const;
     void wire(engine::ui::Widget* panel, const char* name,
               void (OverScene::*handler)(engine::Ref*, engine::TouchKind));
 };

@@ -5,6 +5,7 @@
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
 #include "game/app/StoredKeys.h"
+#include "game/menus/FocusRing.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/PlatfromUtil.h"
 
@@ -26,6 +27,8 @@ bool RateScene::init() {
         [this](engine::Ref* sender, TouchKind kind) { yesCallBack(sender, kind); });
     close->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { noCallBack(sender, kind); });
+    // Staying is the answer a stray key gives.
+    FocusRing::attach(this, [close] { return close; });
     return true;
 }
 

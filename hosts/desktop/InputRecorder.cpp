@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/app/ControlMap.h"
 #include "game/app/GameApplication.h"
 #include "game/level/GameScene.h"
 #include "hosts/desktop/InputScript.h"
@@ -17,12 +18,12 @@ namespace {
 
 // The keys the level screen treats as its buttons.
 const char* buttonOfKey(engine::KeyCode code) {
-    switch (code) {
-    case engine::KeyCode::A:
+    switch (ControlMap::inLevel(code)) {
+    case Control::Left:
         return "Button_Left";
-    case engine::KeyCode::D:
+    case Control::Right:
         return "Button_Right";
-    case engine::KeyCode::W:
+    case Control::Jump:
         return "Button_Jump";
     default:
         return nullptr;

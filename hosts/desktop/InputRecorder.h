@@ -15,11 +15,11 @@ namespace desktop {
 // --record: writes what the player does as an input script that a headless run plays back
 // (berry-run --headless --input FILE), each command at the frame whose step received it.
 // The level's four controls become press/release/cancel of left, right, jump and pause, from
-// their buttons or from the keys that work them (A, D, W), so long as the button would take
-// the replayed touch (not covered by a panel, not already held); every other key is a raw
-// key code, a touch lifted on a named widget a tap, the app's moves background and foreground,
-// and the window's resizes resize (its first size goes to the replay's --window-size). What a
-// script cannot say is written as a comment.
+// their buttons or from the keys that work them (ControlMap::inLevel), so long as the button would
+// take the replayed touch (not covered by a panel, not already held); every other key is a raw key
+// code, a touch lifted on a named widget a tap, the app's moves background and foreground, and the
+// window's resizes resize (its first size goes to the replay's --window-size). What a script cannot
+// say is written as a comment.
 class InputRecorder : public FrameHook, public engine::InputObserver {
 public:
     // `replay`: the command line that plays the recording again, up to its --input; it goes

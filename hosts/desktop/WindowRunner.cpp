@@ -11,6 +11,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingAudioBackend.h"
+#include "game/app/ControlMap.h"
 #include "game/app/GameApplication.h"
 #include "hosts/desktop/MapReload.h"
 #include "hosts/desktop/OverlayRenderer.h"
@@ -97,7 +98,8 @@ bool WindowRunner::open() {
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
     playerOptions_.setFullScreenHandler([this](bool full) { setFullScreen(full); });
     engine::KeyMap keys = engine::KeyMap::defaults();
-    keys.loadOverrides(engine::FileUtils::instance().getWritablePath() + "keys.json");
+    keys.loadOverrides(engine::FileUtils::instance().getWritablePath() + "keys.json",
+                       ControlMap::fileNames());
     input_ = std::make_unique<engine::SdlInput>(inputSink_, std::move(keys));
     return true;
 }

@@ -24,6 +24,7 @@ public:
         events.push_back(std::string(names[int(kind)]) + " " + std::to_string(id) + " " +
                          std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
     }
+    void pointerMoved() override { events.push_back("pointer"); }
     std::vector<std::string> take() {
         std::vector<std::string> out;
         out.swap(events);
@@ -106,12 +107,17 @@ protected:
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(KeyMapTest, DefaultKeys) {
+// What a caller names in "keys.json", as the game does for its controls.
+const engine::KeyMap::Names kNames = {
+    {"left", KeyCode::A}, {"right", KeyCode::D}, {"jump", KeyCode::W}};
+
+TEST(KeyMapTest, DefaultKeysSendTheirOwnCodes) {
     const engine::KeyMap keys = engine::KeyMap::defaults();
     const std::pair<SDL_Keycode, int> cases[] = {
-        {SDLK_a, 124},     {SDLK_LEFT, 124},    {SDLK_d, 127},     {SDLK_RIGHT, 127},
-        {SDLK_w, 146},     {SDLK_UP, 146},      {SDLK_SPACE, 146}, {SDLK_ESCAPE, 6},
-        {SDLK_AC_BACK, 6}, {SDLK_BACKSPACE, 7}, {SDLK_RETURN, 10}, {SDLK_q, 0},
+        {SDLK_a, 124},     {SDLK_z, 149},       {SDLK_LEFT, 15},       {SDLK_DOWN, 18},
+        {SDLK_SPACE, 39},  {SDLK_ESCAPE, 6},    {SDLK_AC_BACK, 6},     {SDLK_BACKSPACE, 7},
+        {SDLK_RETURN, 10}, {SDLK_KP_ENTER, 55}, {SDLK_KP_0, 40},       {SDLK_KP_9, 49},
+        {SDLK_0, 114},     {SDLK_F12, 38},      {SDLK_BACKQUOTE, 110}, {SDLK_F13, 0},
     };
     for (const auto& [key, code] : cases) {
         EXPECT_EQ(int(keys.lookup(key)), code) << SDL_GetKeyName(key);
@@ -123,13 +129,13 @@ TEST(KeyMapTest, SettingsChangeSingleKeysAndReportBadEntries) {
     LogCapture log;
     keys.applyOverrides(R"({"J": "left", "Space": "none", "K": 146, "Left": "right",
                             "Nonsense": "left", "L": "fly", "M": 999})",
-                        "keys.json");
+                        "keys.json", kNames);
     EXPECT_EQ(keys.lookup(SDLK_j), KeyCode::A);
     EXPECT_EQ(keys.lookup(SDLK_SPACE), KeyCode::None);
     EXPECT_EQ(keys.lookup(SDLK_k), KeyCode::W);
     EXPECT_EQ(keys.lookup(SDLK_LEFT), KeyCode::D);
-    EXPECT_EQ(keys.lookup(SDLK_l), KeyCode::None);
-    EXPECT_EQ(keys.lookup(SDLK_m), KeyCode::None);
+    EXPECT_EQ(keys.lookup(SDLK_l), KeyCode::L); // a bad entry leaves the key as it was
+    EXPECT_EQ(keys.lookup(SDLK_m), KeyCode::M);
     EXPECT_EQ(keys.lookup(SDLK_a), KeyCode::A); // untouched defaults stay
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_THAT(log.lines[0], ::testing::HasSubstr("Nonsense"));
@@ -141,27 +147,33 @@ TEST(KeyMapTest, UnusableFilesKeepTheDefaults) {
     for (const std::string& text : cases) {
         engine::KeyMap keys = engine::KeyMap::defaults();
         LogCapture log;
-        keys.applyOverrides(text, "keys.json");
-        EXPECT_EQ(keys.lookup(SDLK_j), KeyCode::None);
+        keys.applyOverrides(text, "keys.json", kNames);
+        EXPECT_EQ(keys.lookup(SDLK_j), KeyCode::J);
         EXPECT_EQ(keys.lookup(SDLK_a), KeyCode::A);
         EXPECT_EQ(log.lines.size(), 1u) << text;
     }
     engine::KeyMap keys = engine::KeyMap::defaults();
     LogCapture log;
-    keys.loadOverrides(dir.file("absent.json")); // no file: nothing to say
+    keys.loadOverrides(dir.file("absent.json"), kNames); // no file: nothing to say
     EXPECT_THAT(log.lines, IsEmpty());
 }
 
 TEST_F(SdlInputTest, KeysSharingACodeGoUpWithTheLastOne) {
-    send({keyEvent(SDLK_a, true), keyEvent(SDLK_LEFT, true), keyEvent(SDLK_a, false)});
+    engine::KeyMap keys = engine::KeyMap::defaults();
+    keys.bind(SDLK_j, KeyCode::A);
+    engine::SdlInput shared{sink, keys};
+    for (const SDL_Event& e :
+         {keyEvent(SDLK_a, true), keyEvent(SDLK_j, true), keyEvent(SDLK_a, false)}) {
+        shared.handle(e);
+    }
     EXPECT_THAT(sink.take(), ElementsAre("down 124"));
-    send({keyEvent(SDLK_LEFT, false)});
+    shared.handle(keyEvent(SDLK_j, false));
     EXPECT_THAT(sink.take(), ElementsAre("up 124"));
 }
 
 TEST_F(SdlInputTest, RepeatsAndUnmappedKeysAreDropped) {
-    send({keyEvent(SDLK_w, true), keyEvent(SDLK_w, true, true), keyEvent(SDLK_q, true),
-          keyEvent(SDLK_q, false), keyEvent(SDLK_d, false), keyEvent(SDLK_w, false)});
+    send({keyEvent(SDLK_w, true), keyEvent(SDLK_w, true, true), keyEvent(SDLK_F13, true),
+          keyEvent(SDLK_F13, false), keyEvent(SDLK_d, false), keyEvent(SDLK_w, false)});
     EXPECT_THAT(sink.take(), ElementsAre("down 146", "up 146"));
 }
 
@@ -170,7 +182,9 @@ TEST_F(SdlInputTest, LeftMouseButtonIsTouchZeroInOutputPixels) {
     send({mouseMotion(5, 5), mouseButton(true, 10, 20), mouseMotion(30, 40),
           mouseButton(true, 1, 1, SDL_BUTTON_RIGHT), mouseButton(false, 30, 41),
           mouseMotion(50, 50)});
-    EXPECT_THAT(sink.take(), ElementsAre("began 0 20,40", "moved 0 60,80", "ended 0 60,82"));
+    // Moves with no button down touch nothing, but say that the mouse is in use.
+    EXPECT_THAT(sink.take(), ElementsAre("pointer", "began 0 20,40", "moved 0 60,80",
+                                         "ended 0 60,82", "pointer"));
 }
 
 TEST_F(SdlInputTest, MouseCopiesOfTouchesAreIgnored) {
@@ -187,44 +201,34 @@ TEST_F(SdlInputTest, FingersAreFurtherTouchesWithReusedIds) {
                                          "ended 1 192,270", "began 1 480,135"));
 }
 
-TEST_F(SdlInputTest, StickDeadZoneAndDpadShareTheRunCodes) {
-    const std::pair<Sint16, const char*> stick[] = {{-8000, nullptr},  {-8001, "down 124"},
-                                                    {-30000, nullptr}, {8001, "up 124"},
-                                                    {0, "up 127"},     {32767, "down 127"}};
-    for (const auto& [value, expected] : stick) {
+TEST_F(SdlInputTest, StickAxesAreFourButtonsWithADeadZone) {
+    const std::pair<Sint16, std::vector<std::string>> x[] = {
+        {-8000, {}},     {-8001, {"down 320"}}, {-30000, {}}, {8001, {"up 320", "down 321"}},
+        {0, {"up 321"}}, {32767, {"down 321"}}};
+    for (const auto& [value, expected] : x) {
         send({padStick(1, value)});
-        std::vector<std::string> got = sink.take();
-        if (value == 8001) {
-            EXPECT_THAT(got, ElementsAre("up 124", "down 127"));
-        } else if (expected) {
-            EXPECT_THAT(got, ElementsAre(expected)) << value;
-        } else {
-            EXPECT_THAT(got, IsEmpty()) << value;
-        }
+        EXPECT_EQ(sink.take(), expected) << value;
     }
-    // Holding right on the d-pad too: right stays down until both let go.
-    send({padButton(1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), padStick(1, 0)});
-    EXPECT_THAT(sink.take(), IsEmpty());
-    send({padButton(1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
-    EXPECT_THAT(sink.take(), ElementsAre("up 127"));
-    send({padStick(1, 20000, SDL_CONTROLLER_AXIS_LEFTY)});
-    EXPECT_THAT(sink.take(), IsEmpty());
+    // The y axis grows downwards and is held apart from x.
+    send({padStick(1, 20000, SDL_CONTROLLER_AXIS_LEFTY),
+          padStick(1, -20000, SDL_CONTROLLER_AXIS_LEFTY),
+          padStick(1, 9000, SDL_CONTROLLER_AXIS_RIGHTX)});
+    EXPECT_THAT(sink.take(), ElementsAre("down 323", "up 323", "down 322"));
 }
 
-TEST_F(SdlInputTest, PadButtonsJumpAndGoBack) {
-    send({padButton(2, SDL_CONTROLLER_BUTTON_A, true), padButton(2, SDL_CONTROLLER_BUTTON_A, false),
-          padButton(2, SDL_CONTROLLER_BUTTON_B, true),
-          padButton(2, SDL_CONTROLLER_BUTTON_BACK, true),
-          padButton(2, SDL_CONTROLLER_BUTTON_B, false),
-          padButton(2, SDL_CONTROLLER_BUTTON_X, true)});
-    EXPECT_THAT(sink.take(), ElementsAre("down 146", "up 146", "down 6"));
-    send({padButton(2, SDL_CONTROLLER_BUTTON_BACK, false)});
-    EXPECT_THAT(sink.take(), ElementsAre("up 6"));
+TEST_F(SdlInputTest, PadButtonsSendTheirOwnCodesOnce) {
+    send({padButton(2, SDL_CONTROLLER_BUTTON_A, true), padButton(2, SDL_CONTROLLER_BUTTON_A, true),
+          padButton(2, SDL_CONTROLLER_BUTTON_A, false), padButton(2, SDL_CONTROLLER_BUTTON_B, true),
+          padButton(2, SDL_CONTROLLER_BUTTON_START, true),
+          padButton(2, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+          padButton(2, SDL_CONTROLLER_BUTTON_B, false)});
+    EXPECT_THAT(sink.take(),
+                ElementsAre("down 300", "up 300", "down 301", "down 306", "down 313", "up 301"));
 }
 
 TEST_F(SdlInputTest, AnUnpluggedPadLetsGoOfWhatItHeld) {
     send({padButton(3, SDL_CONTROLLER_BUTTON_A, true), padStick(3, -20000), padRemoved(3)});
-    EXPECT_THAT(sink.take(), ElementsAre("down 146", "down 124", "up 146", "up 124"));
+    EXPECT_THAT(sink.take(), ElementsAre("down 300", "down 320", "up 300", "up 320"));
 }
 
 TEST_F(SdlInputTest, ReleaseAllLetsGoAndCancelsAndInputWorksAfterwards) {
@@ -234,11 +238,11 @@ TEST_F(SdlInputTest, ReleaseAllLetsGoAndCancelsAndInputWorksAfterwards) {
     sink.take();
     input.releaseAll();
     EXPECT_THAT(sink.take(),
-                ElementsAre("up 146", "up 127", "cancelled 0 10,10", "cancelled 1 480,270"));
+                ElementsAre("up 300", "up 127", "cancelled 0 10,10", "cancelled 1 480,270"));
     // Nothing is held any more: the late key-up is dropped, a new press goes through.
     send({keyEvent(SDLK_d, false), padButton(1, SDL_CONTROLLER_BUTTON_A, false),
           padButton(1, SDL_CONTROLLER_BUTTON_A, true), mouseButton(false, 10, 10)});
-    EXPECT_THAT(sink.take(), ElementsAre("down 146"));
+    EXPECT_THAT(sink.take(), ElementsAre("down 300"));
 }
 
 } // namespace

@@ -67,11 +67,78 @@ TEST_F(InputAndPauseTest, KeysAndButtonsSetTheSameHoldFlags) {
     EXPECT_FALSE(level()->m_bIsLeft || level()->m_bIsRight);
 }
 
-TEST_F(InputAndPauseTest, AJumpReleasedBeforeItsStepIsCancelled) {
-    script("30 press jump\n30 release jump\n");
-    step(5);
-    EXPECT_FALSE(hero()->m_bIsJumping);
-    EXPECT_EQ(played("sound/jump.mp3"), 0);
+// A press and its release in one frame, from a key, a controller button or the on-screen
+// button, still works its control for one step; the release follows after that step.
+TEST_F(InputAndPauseTest, APressShorterThanAFrameCountsForOneStep) {
+    enum class Effect { RunLeft, RunRight, Jump, Pause };
+    const struct {
+        const char* down;
+        const char* up;
+        Effect effect;
+    } cases[] = {
+        {"key 124 down", "key 124 up", Effect::RunLeft}, // A
+        {"key 15 down", "key 15 up", Effect::RunLeft},   // left arrow
+        {"key 313 down", "key 313 up", Effect::RunLeft}, // d-pad left
+        {"key 320 down", "key 320 up", Effect::RunLeft}, // stick left
+        {"press left", "release left", Effect::RunLeft},
+        {"key 127 down", "key 127 up", Effect::RunRight}, // D
+        {"key 16 down", "key 16 up", Effect::RunRight},   // right arrow
+        {"key 314 down", "key 314 up", Effect::RunRight}, // d-pad right
+        {"key 321 down", "key 321 up", Effect::RunRight}, // stick right
+        {"press right", "release right", Effect::RunRight},
+        {"key 146 down", "key 146 up", Effect::Jump}, // W
+        {"key 17 down", "key 17 up", Effect::Jump},   // up arrow
+        {"key 39 down", "key 39 up", Effect::Jump},   // Space
+        {"key 300 down", "key 300 up", Effect::Jump}, // controller A
+        {"press jump", "release jump", Effect::Jump},
+        {"key 306 down", "key 306 up", Effect::Pause}, // Start
+        {"key 6 down", "key 6 up", Effect::Pause},     // Escape
+        {"key 7 down", "key 7 up", Effect::Pause},     // Backspace
+        {"key 301 down", "key 301 up", Effect::Pause}, // controller B
+        {"press pause", "release pause", Effect::Pause},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.down);
+        startLevel(kFlat);
+        step(30);
+        const float x = hero()->position().x;
+        const int jumps = played("sound/jump.mp3");
+        script(std::string("30 ") + c.down + "\n30 " + c.up + "\n");
+        step();
+        switch (c.effect) {
+        case Effect::RunLeft:
+            EXPECT_LT(hero()->position().x, x);
+            EXPECT_FALSE(level()->m_bIsLeft); // let go of after the step
+            EXPECT_EQ(hero()->getHeroState(), HeroDirection::StandLeft);
+            break;
+        case Effect::RunRight:
+            EXPECT_GT(hero()->position().x, x);
+            EXPECT_FALSE(level()->m_bIsRight);
+            EXPECT_EQ(hero()->getHeroState(), HeroDirection::StandRight);
+            break;
+        case Effect::Jump:
+            EXPECT_TRUE(hero()->m_bIsJumping);
+            EXPECT_EQ(played("sound/jump.mp3"), jumps + 1);
+            EXPECT_FALSE(level()->m_bIsJump);
+            break;
+        case Effect::Pause:
+            EXPECT_EQ(panelCount(), 1);
+            break;
+        }
+        const float after = hero()->position().x;
+        step(5);
+        EXPECT_EQ(hero()->position().x, after) << "let go of, the hero runs no further";
+    }
+}
+
+// A control held by two sources stays down until both let go of it.
+TEST_F(InputAndPauseTest, AControlHeldByTwoSourcesGoesUpWithTheLast) {
+    script("30 key 127 down\n31 press right\n32 key 16 down\n40 key 127 up\n41 release right\n");
+    step(12);
+    EXPECT_TRUE(level()->m_bIsRight);
+    script("42 key 16 up\n");
+    step();
+    EXPECT_FALSE(level()->m_bIsRight);
 }
 
 TEST_F(InputAndPauseTest, ReleasingOneSideWhileTheOtherIsHeldStandsThenRunsTheHeldWay) {

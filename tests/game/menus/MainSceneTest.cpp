@@ -172,21 +172,22 @@ TEST_F(MainSceneTest, TheBackKeyOpensTheExitDialogOnceFromTheMenu) {
     EXPECT_TRUE(findAll<ExitScene>(root()).empty());
 
     host_.clear();
-    for (KeyCode ignored : {KeyCode::A, KeyCode::Space, KeyCode::Menu}) {
+    for (KeyCode ignored : {KeyCode::A, KeyCode::Space, KeyCode::Menu, KeyCode::Return}) {
         releaseKey(ignored);
     }
     EXPECT_TRUE(findAll<ExitScene>(root()).empty());
-    for (KeyCode back : {KeyCode::Escape, KeyCode::Backspace, KeyCode::Return}) {
+    for (KeyCode back : {KeyCode::Escape, KeyCode::Backspace, KeyCode::PadB, KeyCode::PadBack}) {
         SCOPED_TRACE(static_cast<int>(back));
         host_.clear();
-        releaseKey(back);
         releaseKey(back);
         EXPECT_EQ(findAll<ExitScene>(root()).size(), 1u);
         EXPECT_TRUE(DataUtil::bIsShowExitDialog);
         EXPECT_EQ(host_, std::vector<std::string>{"androidPlatfrom 6"});
-        tap("Button_Close");
+        // Back once more answers the dialog with "stay".
+        releaseKey(back);
         EXPECT_TRUE(findAll<ExitScene>(root()).empty());
         EXPECT_FALSE(DataUtil::bIsShowExitDialog);
+        EXPECT_FALSE(engine::Director::instance().hasEnded());
     }
 }
 

@@ -194,21 +194,24 @@ TEST_F(MenuScriptTest, TheCompletionPanelsMenuButtonComesBackOnTheLevelSelect) {
     EXPECT_NE(prefs().find(R"("reccord_level":2)"), std::string::npos) << prefs();
 }
 
-TEST_F(MenuScriptTest, TheBackKeyOpensTheExitDialogOnceAndYesEnds) {
+TEST_F(MenuScriptTest, TheBackKeyOpensTheExitDialogAndStaysAndYesEnds) {
     const int code = play("20 key 6 down\n21 key 6 up\n"
                           "30 key 6 down\n31 key 6 up\n"
-                          "40 tap Button_Close\n"
+                          "40 key 7 down\n41 key 7 up\n"
+                          "45 tap Button_Close\n"
                           "50 key 7 down\n51 key 7 up\n"
                           "60 tap Button_Yes\n",
                           "--frames 200");
     ASSERT_EQ(code, 0) << output();
     EXPECT_EQ(frames_[21].overlays, std::vector<std::string>{"ExitScene"});
     EXPECT_EQ(frames_[21].hostCodes, std::vector<int>{6});
-    EXPECT_TRUE(frames_[31].hostCodes.empty()); // the second press opens nothing
-    EXPECT_EQ(frames_[31].overlays, std::vector<std::string>{"ExitScene"});
-    EXPECT_TRUE(frames_[40].overlays.empty());
+    // Back again answers the dialog with "stay"; the next back opens it again.
+    EXPECT_TRUE(frames_[31].hostCodes.empty());
+    EXPECT_TRUE(frames_[31].overlays.empty());
+    EXPECT_EQ(frames_[41].overlays, std::vector<std::string>{"ExitScene"});
+    EXPECT_TRUE(frames_[45].overlays.empty());
     EXPECT_EQ(frames_[51].overlays, std::vector<std::string>{"ExitScene"});
-    EXPECT_EQ(openings("ExitScene"), 2);
+    EXPECT_EQ(openings("ExitScene"), 3);
     // Yes ends the run at once, analytics told last and written out.
     ASSERT_EQ(frames_.size(), 61u);
     EXPECT_EQ(frames_.back().analytics.back(), "end");

@@ -187,8 +187,8 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
         EXPECT_THAT(recording, HasSubstr(line));
     }
     // The left arrow went down under the pause panel, which a replayed touch would not reach.
-    EXPECT_THAT(recording, HasSubstr("\n131 key 124 down\n"));
-    EXPECT_THAT(recording, HasSubstr("\n171 key 124 up\n"));
+    EXPECT_THAT(recording, HasSubstr("\n131 key 15 down\n"));
+    EXPECT_THAT(recording, HasSubstr("\n171 key 15 up\n"));
 
     ASSERT_EQ(headless("--level 1 --frames " + frames + " --input '" + path("run.txt") +
                        "' --trace '" + path("headless.jsonl") + "' --data-dir '" +
