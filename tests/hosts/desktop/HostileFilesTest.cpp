@@ -75,7 +75,7 @@ const Reader kReaders[] = {
      [](const testsupport::TempDir&, const std::string& path) {
          engine::KeyMap keys = engine::KeyMap::defaults();
          return logged([&] {
-             keys.loadOverrides(path);
+             keys.loadOverrides(path, {});
              return keys.lookup(SDLK_LEFT) == engine::KeyMap::defaults().lookup(SDLK_LEFT);
          });
      }},

@@ -1,18 +1,8 @@
 // The window host played as a player would, with synthetic SDL events under the dummy video
 // driver: its own program, so the game runs in it from a fresh process's state.
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/scene/Node.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/FrameHook.h"
-#include "hosts/desktop/InputScript.h"
-#include "hosts/desktop/Options.h"
-#include "hosts/desktop/StepClock.h"
-#include "tests/support/TempDir.h"
+#include "tests/hosts/desktop/window/WindowFixture.h"
 
-#include <SDL.h>
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,72 +20,10 @@ using ::testing::Not;
 
 namespace {
 
-// Pushes SDL events after the steps it is given, as the player's hands would between frames.
-class Hands : public desktop::FrameHook {
-public:
-    void at(std::uint64_t frame, std::function<void()> act) { acts_[frame].push_back(act); }
-    void afterFrame(std::uint64_t frame) override {
-        for (const auto& act : acts_[frame]) {
-            act();
-        }
-    }
-
-    static void key(SDL_Keycode code, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = code;
-        SDL_PushEvent(&event);
-    }
-    // The left button on the centre of the topmost shown widget of that name, or `offset`
-    // window pixels to its right.
-    static void mouse(const std::string& widget, bool down, int offset = 0) {
-        const engine::Node* node = desktop::InputScript::topmostShown(widget);
-        ASSERT_NE(node, nullptr) << widget;
-        const engine::Size size = node->contentSize();
-        const engine::Vec2 at =
-            node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-        // The window opens at the design size: one pixel per design pixel, y down.
-        const engine::Size frame = engine::Director::instance().view()->frameSize();
-        ASSERT_EQ(frame, engine::Size(960, 540));
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<int>(at.x) + offset;
-        event.button.y = static_cast<int>(frame.height - at.y);
-        SDL_PushEvent(&event);
-    }
-    static void focus(bool gained) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&event);
-    }
-
-private:
-    std::map<std::uint64_t, std::vector<std::function<void()>>> acts_;
-};
-
-// The test's own time: it moves only while the window waits for its next step, by what the
-// window asks for, so exactly one step falls due per wait and the events pushed after a step
-// are polled before the next, however slow the machine is.
-class StepCounter : public desktop::StepClock {
-public:
-    std::int64_t ticksPerSecond() const override { return 6000; }
-    std::int64_t now() override { return ticks_; }
-    void wait(std::int64_t ticks) override { ticks_ += ticks; }
-
-private:
-    std::int64_t ticks_ = 0;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using windowtest::flatMap;
+using windowtest::Hands;
+using windowtest::slurp;
+using WindowRunTest = windowtest::WindowFixture;
 
 // Trace lines without what belongs to the machine: the data folder's path and the launch's
 // configuration download, whose failure arrives when the resolver answers (a window, which
@@ -114,29 +42,6 @@ std::vector<std::string> traceLines(const std::string& path, const std::string& 
     }
     return lines;
 }
-
-class WindowRunTest : public ::testing::Test {
-protected:
-    // The window run in this process with the hands' events; its exit code.
-    int window(const std::vector<std::string>& args, Hands& hands) {
-        std::string error;
-        const desktop::Options options = desktop::Options::parse(args, error);
-        EXPECT_EQ(error, "");
-        StepCounter clock;
-        return desktop::DesktopHost::run(
-            options, {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"}, {&hands}, &clock);
-    }
-    // berry-run itself, headless, in another process.
-    int headless(const std::string& args) {
-        const std::string command = "'" + std::string(BERRY_RUN) + "' --headless " + args + " >'" +
-                                    dir_.path() + "/out' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
-
-    testsupport::TempDir dir_;
-};
 
 // A run played in the window with keys, mouse clicks on the level's buttons and the panel's,
 // the window losing focus and the back key, recorded; the recording played headless gives the
@@ -205,20 +110,6 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
     // Losing the focus paused the level: the first Escape after it resumed.
     EXPECT_THAT(played[191], HasSubstr(R"("overlays":[{"class":"OverScene","kind":3}])"));
     EXPECT_THAT(played[203], HasSubstr(R"("overlays":[])")); // back acts as it is let go
-}
-
-// A map of the end-to-end tests whose tileset image is found wherever the copy is written;
-// the hero starts in column `heroColumn`.
-std::string flatMap(int heroColumn) {
-    std::string map = slurp(BERRY_SOURCE_DIR "/tests/e2e/maps/flat.tmx");
-    const std::string image = "../../../assets/res/map/tiles.png";
-    map.replace(map.find(image), image.size(), BERRY_SOURCE_DIR "/assets/res/map/tiles.png");
-    std::string row(40, ',');
-    for (int column = 0; column < 20; ++column) {
-        row[2 * column] = column == heroColumn ? '7' : '0';
-    }
-    map.replace(map.find("0,7,0,0"), row.size(), row);
-    return map;
 }
 
 double heroX(const std::string& traceLine) {

@@ -1,0 +1,97 @@
+// Every screen played through with keys alone, and with a controller alone: menus, a level,
+// pause and resume, both level-end panels, the rate and exit dialogs, to the end of the app.
+#include "tests/hosts/desktop/window/WindowFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using windowtest::Player;
+using WindowFixture = windowtest::WindowFixture;
+
+constexpr const char* kLevel = "GameScene";
+constexpr const char* kPause = "GameScene+OverScene:Panel_Pause";
+constexpr const char* kComplete = "GameScene+OverScene:Panel_Complete";
+constexpr const char* kRate = "GameScene+OverScene:Panel_Complete+RateScene";
+constexpr const char* kFailed = "GameScene+OverScene:Panel_Failed";
+constexpr const char* kMenu = "MainScene/0";
+constexpr const char* kLevelSelect = "MainScene/1";
+constexpr const char* kExit = "MainScene/0+ExitScene";
+
+// The controls of one way of playing.
+struct Hands {
+    Player::Act left, right, down, press, back, pause;
+    Player::Act runRight, stopRight, runLeft, stopLeft;
+};
+
+// The same round whatever the hands: a level (a flat map with a hole at its left end) at
+// once, its pause panel's menu button, the menu and back into the level, pause and resume,
+// the level completed (the rate dialog, due at the third panel, closed by back), the next
+// level failed, back to the menu, the exit dialog left by back and by its yes button.
+void playRound(Player& player, const Hands& hands) {
+    player.then(kLevel, hands.pause)
+        .then(kPause, hands.left) // resume -> restart
+        .then(kPause, hands.left) // -> menu
+        .then(kPause, hands.press)
+        .then(kLevelSelect, hands.back)
+        .then(kMenu, hands.press)        // play
+        .then(kLevelSelect, hands.press) // level 1, the one last played
+        .then(kLevel, hands.pause)
+        .then(kPause, hands.press) // resume
+        .then(kLevel, hands.runRight)
+        .then(kRate, Player::all({hands.stopRight, hands.back}))
+        .then(kComplete, hands.press) // next
+        .then(kLevel, hands.runLeft)
+        .then(kFailed, Player::all({hands.stopLeft, hands.back}))
+        .then(kLevelSelect, hands.back)
+        .then(kMenu, hands.back)
+        .then(kExit, hands.back) // stay
+        .then(kMenu, hands.back)
+        .then(kExit, hands.down) // close -> the third button
+        .then(kExit, hands.left) // -> yes
+        .then(kExit, hands.press);
+}
+
+class RoundTest : public WindowFixture {
+protected:
+    void playWith(const Hands& hands) {
+        const std::string map = path("flat.tmx");
+        std::ofstream(map) << windowtest::flatMap(7, {1, 2, 3, 4});
+        std::filesystem::create_directories(path("data"));
+        std::ofstream(path("data/prefs.json")) << R"({"show_rate":1})";
+        Player player;
+        playRound(player, hands);
+        constexpr int kFrames = 3000;
+        ASSERT_EQ(
+            window({"--map", map, "--data-dir", path("data"), "--frames", std::to_string(kFrames)},
+                   player),
+            0);
+        EXPECT_TRUE(player.done()) << player.report();
+        // Yes ended the app before the frames ran out.
+        EXPECT_LT(player.lastFrame() + 1, static_cast<std::uint64_t>(kFrames)) << player.report();
+        EXPECT_THAT(player.screens(), ::testing::IsSupersetOf({kPause, kLevelSelect, kMenu, kRate,
+                                                               kComplete, kFailed, kExit}));
+    }
+};
+
+TEST_F(RoundTest, KeysAlone) {
+    playWith({Player::tap(SDLK_LEFT), Player::tap(SDLK_d), Player::tap(SDLK_s),
+              Player::tap(SDLK_RETURN), Player::tap(SDLK_ESCAPE), Player::tap(SDLK_ESCAPE),
+              Player::hold(SDLK_d, true), Player::hold(SDLK_d, false),
+              Player::hold(SDLK_LEFT, true), Player::hold(SDLK_LEFT, false)});
+}
+
+TEST_F(RoundTest, ControllerAlone) {
+    playWith({Player::tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+              Player::tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+              Player::tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), Player::tap(SDL_CONTROLLER_BUTTON_A),
+              Player::tap(SDL_CONTROLLER_BUTTON_B), Player::tap(SDL_CONTROLLER_BUTTON_START),
+              Player::stick(SDL_CONTROLLER_AXIS_LEFTX, 32767),
+              Player::stick(SDL_CONTROLLER_AXIS_LEFTX, 0),
+              Player::hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+              Player::hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)});
+}
+
+} // namespace
