@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
         bool succeeded = false;
         std::vector<char> body;
         std::string error;
+        // Kept until the completion has been handled on the main thread; a backend that
+        // must not run ahead of it learns from the release.
+        std::shared_ptr<void> handled;
     };
 
     HttpTransfer(std::string url, Limits limits)

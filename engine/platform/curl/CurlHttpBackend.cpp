@@ -11,16 +11,17 @@ namespace engine {
 
 CurlHttpBackend::CurlHttpBackend(std::size_t workers)
     : maxWorkers_(std::max<std::size_t>(workers, 1)) {
+    state_->maxUnhandled = 2 * maxWorkers_;
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-        queue_.clear();
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->closing = true;
+        state_->queue.clear();
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
     for (std::thread& worker : workers_) {
         worker.join();
     }
@@ -28,17 +29,18 @@ CurlHttpBackend::~CurlHttpBackend() {
 }
 
 void CurlHttpBackend::start(HttpTransfer transfer, Done done) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    queue_.push_back(Job{std::move(transfer), std::move(done)});
-    if (queue_.size() > idle_ && workers_.size() < maxWorkers_) {
+    State& state = *state_;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.queue.push_back(Job{std::move(transfer), std::move(done)});
+    if (state.queue.size() > state.idle && workers_.size() < maxWorkers_) {
         try {
-            workers_.emplace_back([this] { work(); });
+            workers_.emplace_back([shared = state_] { work(shared); });
         } catch (const std::system_error& error) {
             // With a worker running the job only waits longer; with none it would wait for
             // ever.
             if (workers_.empty()) {
-                Job job = std::move(queue_.back());
-                queue_.pop_back();
+                Job job = std::move(state.queue.back());
+                state.queue.pop_back();
                 lock.unlock();
                 job.done(job.transfer.finish(0, std::string("cannot start a download thread: ") +
                                                     error.what()));
@@ -47,31 +49,39 @@ void CurlHttpBackend::start(HttpTransfer transfer, Done done) {
         }
     }
     lock.unlock();
-    wake_.notify_one();
+    state.wake.notify_one();
 }
 
-std::size_t CurlHttpBackend::workerCount() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return workers_.size();
-}
-
-void CurlHttpBackend::work() {
+void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
+    State& state = *shared;
     CurlDownload download;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
-        ++idle_;
-        wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-        --idle_;
-        if (closing_) {
+        ++state.idle;
+        state.wake.wait(lock, [&state] {
+            return state.closing || (!state.queue.empty() && state.unhandled < state.maxUnhandled);
+        });
+        --state.idle;
+        if (state.closing) {
             return;
         }
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
+        Job job = std::move(state.queue.front());
+        state.queue.pop_front();
+        ++state.unhandled;
         lock.unlock();
-        HttpTransfer::Outcome outcome = download.run(job.transfer, closing_);
-        if (!closing_) {
+        HttpTransfer::Outcome outcome = download.run(job.transfer, state.closing);
+        // Released when the main thread is done with the completion (or drops it).
+        outcome.handled = std::shared_ptr<void>(shared.get(), [shared](void*) {
+            {
+                std::lock_guard<std::mutex> released(shared->mutex);
+                --shared->unhandled;
+            }
+            shared->wake.notify_one();
+        });
+        if (!state.closing) {
             job.done(std::move(outcome));
         }
+        outcome = {};
         lock.lock();
     }
 }

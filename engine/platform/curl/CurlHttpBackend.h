@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,7 +16,9 @@ namespace engine {
 // Downloads with libcurl on a small fixed pool of worker threads: requests beyond what the
 // workers are running wait in a queue, so a long list of downloads costs a queue entry
 // each, not a thread each. Workers start as the queue needs them, up to the pool's size,
-// and live until the backend goes.
+// and live until the backend goes. Nor do they run ahead of the main thread: while twice
+// the pool's size of finished downloads wait for it, no new one starts, so the bodies held
+// in memory stay bounded however slowly the main thread saves them.
 class CurlHttpBackend : public HttpBackend {
 public:
     static constexpr std::size_t kWorkers = 4;
@@ -28,24 +31,29 @@ public:
 
     void start(HttpTransfer transfer, Done done) override;
 
-    // Worker threads started so far.
-    std::size_t workerCount();
-
 private:
     struct Job {
         HttpTransfer transfer;
         Done done;
     };
-    void work();
+    // What the workers share with the completions they hand on, which may outlive the
+    // backend in the main thread's queue.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> queue;
+        std::size_t idle = 0;
+        // Completions handed on and not yet handled by the main thread.
+        std::size_t unhandled = 0;
+        std::size_t maxUnhandled = 0;
+        // Set when the backend goes; running transfers abort at their next progress check.
+        std::atomic<bool> closing{false};
+    };
+    static void work(const std::shared_ptr<State>& state);
 
     const std::size_t maxWorkers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::vector<std::thread> workers_;
-    std::size_t idle_ = 0;
-    // Set when the backend goes; running transfers abort at their next progress check.
-    std::atomic<bool> closing_{false};
 };
 
 } // namespace engine

@@ -102,8 +102,9 @@ protected:
     }
 
     // Polls until `done` holds or a generous bound passes; whether it came to hold.
-    static bool eventually(const std::function<bool()>& done) {
-        for (const auto end = std::chrono::steady_clock::now() + 20s; !done();) {
+    static bool eventually(const std::function<bool()>& done,
+                           std::chrono::milliseconds bound = 20s) {
+        for (const auto end = std::chrono::steady_clock::now() + bound; !done();) {
             if (std::chrono::steady_clock::now() >= end) {
                 return false;
             }
@@ -375,4 +376,29 @@ TEST_F(HttpClientTest, ANewBackendEndsWhatTheOldOneHeld) {
     EXPECT_FALSE(queued->succeeded);
     EXPECT_EQ(queued->error, "the download was abandoned");
     EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, WorkersWaitWhileTheMainThreadHasNotTakenWhatTheyFinished) {
+    MainQueue::instance().runPending(); // what earlier clients left behind
+    HttpClient client(std::make_unique<CurlHttpBackend>(2));
+    client.setCaFile(caFile());
+    constexpr int kRequests = 12;
+    std::vector<std::optional<Completion>> results(kRequests);
+    for (int i = 0; i < kRequests; ++i) {
+        send(client, url("/ok"), results[i]);
+    }
+    const auto delivered = [&results] {
+        return std::count_if(results.begin(), results.end(),
+                             [](const std::optional<Completion>& r) { return r.has_value(); });
+    };
+    // Two workers hold at most four finished bodies for the main thread: however long it
+    // stays away, no more are posted.
+    ASSERT_TRUE(eventually([] { return MainQueue::instance().pendingCount() >= 4; }));
+    EXPECT_FALSE(eventually([] { return MainQueue::instance().pendingCount() > 4; }, 500ms));
+    MainQueue::instance().runPending();
+    EXPECT_EQ(delivered(), 4);
+    ASSERT_TRUE(eventually([&] {
+        MainQueue::instance().runPending();
+        return delivered() == kRequests;
+    }));
 }
