@@ -43,4 +43,14 @@ std::string jsonString(const std::string& text) {
     return out;
 }
 
+bool hasBrokenByteOrderMark(std::string_view text) {
+    std::size_t skipped = 0;
+    for (const unsigned char mark : {0xEF, 0xBB, 0xBF}) {
+        if (skipped < text.size() && static_cast<unsigned char>(text[skipped]) == mark) {
+            ++skipped;
+        }
+    }
+    return skipped > 0 && text.substr(0, 3) != "\xEF\xBB\xBF";
+}
+
 } // namespace engine

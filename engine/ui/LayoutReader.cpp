@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutReader.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -72,6 +73,9 @@ Node* LayoutReader::createNodeWithText(const std::string& text, const std::strin
     }
     if (std::memchr(text.data(), '\0', text.size())) {
         return reject(source, "holds a NUL byte");
+    }
+    if (hasBrokenByteOrderMark(text)) {
+        return reject(source, "starts with a broken byte-order mark");
     }
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.c_str(),

@@ -1,5 +1,6 @@
 #include "game/services/ReadFileUtil.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -26,11 +27,12 @@ std::string joinValues(const engine::ValueVector& values) {
 }
 
 // Strict JSON whose top level is an array. A raw NUL would end rapidjson's parse early and
-// hide what follows, so it fails. Text that is not UTF-8 is taken as it stands, as the
-// default parse does (the host bridge makes a package id valid text). The iterative parser
-// keeps deep nesting off the stack.
+// hide what follows, so it fails, as does a broken byte-order mark, which rapidjson would
+// skip unseen. Text that is not UTF-8 is taken as it stands, as the default parse does (the
+// host bridge makes a package id valid text). The iterative parser keeps deep nesting off
+// the stack.
 bool parseArray(const std::string& text, rapidjson::Document& document) {
-    if (text.find('\0') != std::string::npos) {
+    if (text.find('\0') != std::string::npos || engine::hasBrokenByteOrderMark(text)) {
         return false;
     }
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

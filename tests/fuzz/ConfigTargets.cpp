@@ -4,14 +4,78 @@
 #include "engine/platform/FileUtils.h"
 #include "game/services/DownloadName.h"
 #include "game/services/ReadFileUtil.h"
+#include "tests/support/LogCapture.h"
+
+#include <rapidjson/document.h>
 
 #include <fstream>
+#include <optional>
 
 namespace fuzz {
 
+namespace {
+
+bool same(const HttpConfStruct& a, const HttpConfStruct& b) {
+    return a.iAdmob == b.iAdmob && a.iStart == b.iStart && a.iAdVersion == b.iAdVersion &&
+           a.iShowRate == b.iShowRate;
+}
+
+// The settings "conf.json" may give, judged apart from its reader: text without NUL bytes
+// (bytes that are not UTF-8 stand as they are), strict JSON with nothing before it but a
+// whole byte-order mark, an array whose last element starts with four ints.
+std::optional<HttpConfStruct> referenceConf(const std::string& input) {
+    const std::size_t start = input.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    if (input.find('\0') != std::string::npos ||
+        (start < input.size() && static_cast<unsigned char>(input[start]) >= 0x80)) {
+        return std::nullopt;
+    }
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(input.data(), input.size());
+    if (document.HasParseError() || !document.IsArray() || document.Empty()) {
+        return std::nullopt;
+    }
+    const rapidjson::Value& last = document[document.Size() - 1];
+    if (!last.IsArray() || last.Size() < 4) {
+        return std::nullopt;
+    }
+    for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        if (!last[i].IsInt()) {
+            return std::nullopt;
+        }
+    }
+    return HttpConfStruct{last[0].GetInt(), last[1].GetInt(), last[2].GetInt(), last[3].GetInt()};
+}
+
+// The reader's settings and whether it took them (it logs when it falls back).
+std::optional<HttpConfStruct> readConf(const std::string& input) {
+    testsupport::LogCapture log;
+    const HttpConfStruct conf = ReadFileUtil::getHttpConfDataFromStr(input);
+    if (!log.lines.empty()) {
+        FUZZ_CHECK(same(conf, HttpConfStruct()));
+        return std::nullopt;
+    }
+    return conf;
+}
+
+} // namespace
+
 int conf(const std::uint8_t* data, std::size_t size) {
     prepareEngine();
-    (void)ReadFileUtil::getHttpConfDataFromStr(text(data, size));
+    const std::string input = text(data, size);
+    const std::optional<HttpConfStruct> taken = readConf(input);
+    if (!taken) {
+        return 0;
+    }
+    const std::optional<HttpConfStruct> reference = referenceConf(input);
+    FUZZ_CHECK(reference && same(*taken, *reference));
+    const std::optional<HttpConfStruct> again = readConf(input);
+    FUZZ_CHECK(again && same(*again, *taken));
+    // The same settings written plainly read back as they are.
+    const std::string plain =
+        "[[" + std::to_string(taken->iAdmob) + "," + std::to_string(taken->iStart) + "," +
+        std::to_string(taken->iAdVersion) + "," + std::to_string(taken->iShowRate) + "]]";
+    const std::optional<HttpConfStruct> written = readConf(plain);
+    FUZZ_CHECK(written && same(*written, *taken));
     return 0;
 }
 

@@ -31,8 +31,13 @@ TEST(CorpusReplay, EveryCorpusFileRunsThroughItsTarget) {
             std::fflush(stdout);
             std::ifstream in(file, std::ios::binary);
             const std::string bytes(std::istreambuf_iterator<char>(in), {});
-            EXPECT_EQ(target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                      0);
+            try {
+                EXPECT_EQ(
+                    target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                    0);
+            } catch (const fuzz::BrokenPromise& broken) {
+                ADD_FAILURE() << broken.what();
+            }
         }
     }
 }

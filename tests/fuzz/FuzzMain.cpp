@@ -1,6 +1,8 @@
 // The libFuzzer entry of one target, named by BERRY_FUZZ_TARGET at build time.
 #include "tests/fuzz/FuzzTargets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,5 +20,11 @@ fuzz::Entry entry() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::Entry run = entry();
-    return run(data, size);
+    try {
+        return run(data, size);
+    } catch (const fuzz::BrokenPromise& broken) {
+        // A crash is what libFuzzer keeps as a finding.
+        std::fprintf(stderr, "%s\n", broken.what());
+        std::abort();
+    }
 }

@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace fuzz {
 
 // One entry point of something the game reads from outside: a downloaded, stored or
-// user-given file, or the command line. Returns 0; a broken promise aborts (see check).
+// user-given file, or the command line. Returns 0; a broken promise throws BrokenPromise
+// (FUZZ_CHECK), which the fuzzer turns into a crash and the corpus test into a failure.
+// A new target is a function here and a row of kTargets (its corpus folder must exist).
 using Entry = int (*)(const std::uint8_t* data, std::size_t size);
 
 struct Target {
@@ -41,6 +42,12 @@ inline constexpr Target kTargets[] = {
     {"level", level},
 };
 
+// What FUZZ_CHECK throws: the file, line and condition of the promise.
+class BrokenPromise : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // The input as text, bytes unchanged.
 inline std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
@@ -54,13 +61,17 @@ void prepareEngine();
 // one; ends with a separator.
 const std::string& scratchFolder();
 
+// Valid UTF-8 as the standard defines it (no overlong forms, surrogates or code points
+// past U+10FFFF), judged byte by byte apart from any parser: a reference for the readers.
+bool isUtf8(const std::string& text);
+
 } // namespace fuzz
 
 // What the code promises, checked on every input: a failure is a finding.
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition);   \
-            std::abort();                                                                          \
+            throw fuzz::BrokenPromise(std::string(__FILE__) + ":" + std::to_string(__LINE__) +     \
+                                      ": broken promise: " #condition);                            \
         }                                                                                          \
     } while (false)

@@ -3,14 +3,80 @@
 
 #include "engine/backend/KeyMap.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <vector>
+
 namespace fuzz {
+
+namespace {
+
+// Every key the map can hold after reading `input`: each key of a scancode and each
+// printable character (the defaults are among them) and those the input names.
+std::vector<SDL_Keycode> keysInPlay(const std::string& input) {
+    std::vector<SDL_Keycode> keys;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        keys.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(code)));
+    }
+    for (SDL_Keycode character = ' '; character <= '~'; ++character) {
+        keys.push_back(character);
+    }
+    rapidjson::Document document;
+    if (input.find('\0') == std::string::npos) {
+        document.Parse<rapidjson::kParseIterativeFlag>(input.data(), input.size());
+    }
+    if (!document.HasParseError() && document.IsObject()) {
+        for (const auto& entry : document.GetObject()) {
+            keys.push_back(SDL_GetKeyFromName(entry.name.GetString()));
+        }
+    }
+    return keys;
+}
+
+// SDL names this key by valid UTF-8 that leads back to it: a keys.json can hold it.
+bool nameable(SDL_Keycode key) {
+    const char* name = SDL_GetKeyName(key);
+    return key != SDLK_UNKNOWN && isUtf8(name) && SDL_GetKeyFromName(name) == key;
+}
+
+// The map as a keys.json would say it: each key by its SDL name, with its engine key code or
+// "none".
+std::string written(const engine::KeyMap& keys, const std::vector<SDL_Keycode>& inPlay) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    writer.StartObject();
+    for (SDL_Keycode key : inPlay) {
+        if (!nameable(key)) {
+            continue;
+        }
+        writer.Key(SDL_GetKeyName(key));
+        const engine::KeyCode code = keys.lookup(key);
+        if (code == engine::KeyCode::None) {
+            writer.String("none");
+        } else {
+            writer.Int(static_cast<int>(code));
+        }
+    }
+    writer.EndObject();
+    return text.GetString();
+}
+
+} // namespace
 
 int keymap(const std::uint8_t* data, std::size_t size) {
     prepareEngine();
+    const std::string input = text(data, size);
     engine::KeyMap keys = engine::KeyMap::defaults();
-    keys.applyOverrides(text(data, size), "keys.json", {{"left", engine::KeyCode::A}});
-    for (SDL_Keycode key : {SDLK_a, SDLK_LEFT, SDLK_SPACE, SDLK_ESCAPE, SDLK_AC_BACK, SDLK_KP_4}) {
-        (void)keys.lookup(key);
+    const engine::KeyMap::Names names = {{"left", engine::KeyCode::A}};
+    keys.applyOverrides(input, "keys.json", names);
+    // Its own written form, read into an empty map, is the same map.
+    const std::vector<SDL_Keycode> inPlay = keysInPlay(input);
+    engine::KeyMap again;
+    again.applyOverrides(written(keys, inPlay), "written keys.json", names);
+    for (SDL_Keycode key : inPlay) {
+        FUZZ_CHECK(!nameable(key) || again.lookup(key) == keys.lookup(key));
     }
     return 0;
 }

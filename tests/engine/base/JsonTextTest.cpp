@@ -22,3 +22,18 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlCharactersOnly) {
     engine::appendJsonString(out, "x");
     EXPECT_EQ(out, R"(["x")");
 }
+
+// rapidjson skips each byte of a UTF-8 byte-order mark that is there, in order.
+TEST(JsonText, APartOfAByteOrderMarkIsBrokenAndTheWholeOneIsNot) {
+    const struct {
+        const char* text;
+        bool broken;
+    } cases[] = {
+        {"[1]", false},    {"\xef\xbb\xbf[1]", false}, {"", false},
+        {"\xef[1]", true}, {"\xef\xbb[1]", true},      {"\xbb\xbf[1]", true},
+        {"\xbf[1]", true}, {"\xef\xbf", true},         {"\xc3\xa9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::hasBrokenByteOrderMark(c.text), c.broken) << c.text;
+    }
+}

@@ -193,6 +193,8 @@ TEST_F(LayoutReaderTest, HostileFilesAreRefusedWithoutACrash) {
     EXPECT_TRUE(logged("res/none.csb: cannot be read"));
     EXPECT_EQ(load(std::string(R"({"root":{"type":"Node"}})") + '\0'), nullptr);
     EXPECT_TRUE(logged("NUL"));
+    EXPECT_EQ(load(std::string("\xbf") + R"({"root":{"type":"Node"}})"), nullptr);
+    EXPECT_TRUE(logged("res/test.csb: starts with a broken byte-order mark"));
     // Deep nesting: refused by the tree's depth limit, not by the stack.
     std::string deep = R"({"root":)";
     for (int i = 0; i < 200; ++i) {

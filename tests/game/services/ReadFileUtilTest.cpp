@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfCase{"NulInside", std::string("[[5,6,7,8]]\0[[1,1,1,1]]", 23), kDefaults,
                                true},
                       ConfCase{"NotUtf8", "[\"\xff\",[5,6,7,8]]", {5, 6, 7, 8}, false},
+                      ConfCase{"ByteOrderMark", "\xef\xbb\xbf[[5,6,7,8]]", {5, 6, 7, 8}, false},
+                      ConfCase{"BrokenByteOrderMark", "\xef[[5,6,7,8]]", kDefaults, true},
                       ConfCase{"DeepNesting", std::string(200000, '['), kDefaults, true}),
     [](const ::testing::TestParamInfo<ConfCase>& info) { return info.param.name; });
 
