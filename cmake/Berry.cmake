@@ -48,3 +48,10 @@ function(berry_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
+
+# berry_skipped_test(NAME REASON): the CTest entry of a test this machine cannot build (no
+# JDK, no GLES2): CTest reports it as skipped, with the reason, rather than not at all.
+function(berry_skipped_test name reason)
+    add_test(NAME ${name} COMMAND sh -c "echo '${name}: skipped: ${reason}'; exit 77")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian package with dpkg -i, runs the installed game and removes the package.
-# CI runs it as root after scripts/package; elsewhere it skips with the reason.
-# Usage: deb_test.sh PACKAGE.deb
+# CTest runs it (deb_test) on the package named by BERRY_DEB, which .ci/run builds with
+# scripts/package and runs as root; without a package or root it exits 77, which CTest shows
+# as skipped, with the reason.
+# Usage: deb_test.sh [PACKAGE.deb]
 set -euo pipefail
-deb="$(realpath "$1")"
-skip() { echo "deb_test: skipped: $*"; exit 0; }
+skip() { echo "deb_test: skipped: $*"; exit 77; }
 fail() { echo "deb_test: $*" >&2; exit 1; }
 
+given="${1:-${BERRY_DEB:-}}"
+[ -n "$given" ] || skip "no package given (scripts/package makes one; pass it as BERRY_DEB)"
+deb="$(realpath "$given")"
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
 for tool in dpkg dpkg-deb dpkg-shlibdeps; do
     command -v "$tool" >/dev/null || skip "$tool missing (run scripts/setup)"
