@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/BaseScene.h"
 #include "game/app/ControlMap.h"
+#include "game/app/GameApplication.h"
 
 #include <algorithm>
 
@@ -156,7 +157,9 @@ void FocusRing::move(FocusSearch::Direction direction) {
 }
 
 bool FocusRing::isShown() {
-    return engine::Director::instance().eventDispatcher()->keysInUse() && !covered() &&
+    // A phone (no options host) shows no ring: its one key is the back button.
+    return GameApplication::optionsHost() &&
+           engine::Director::instance().eventDispatcher()->keysInUse() && !covered() &&
            focused() != nullptr;
 }
 

@@ -19,8 +19,9 @@ class Widget;
 // and Press presses (ControlMap::inMenus). The buttons are the screen's shown, enabled
 // widgets with a touch callback, found afresh for every key, so a screen needs nothing but
 // attach(); the dialogs laid over a screen are screens of their own and not among them.
-// The ring is drawn only while keys are in use (EventDispatcher::keysInUse) and no dialog
-// covers its screen; keys act the same whether it is drawn or not.
+// The ring is drawn only on a host with options (the desktop), while keys are in use
+// (EventDispatcher::keysInUse) and no dialog covers its screen; keys act the same whether
+// it is drawn or not.
 class FocusRing : public engine::Node {
 public:
     // The button to start on, or to go to when the focused one is no longer shown; nullptr

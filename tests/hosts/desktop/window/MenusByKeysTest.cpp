@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "game/menus/FocusRing.h"
+
 namespace {
 
 using windowtest::Player;
@@ -92,6 +94,39 @@ TEST_F(RoundTest, ControllerAlone) {
               Player::stick(SDL_CONTROLLER_AXIS_LEFTX, 0),
               Player::hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
               Player::hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)});
+}
+
+// The ring shows from the first key on, hides when the mouse moves or clicks, and comes back
+// with the next key.
+TEST_F(WindowFixture, TheRingFollowsKeysAndHidesForTheMouse) {
+    windowtest::Hands hands;
+    std::vector<bool> shown;
+    const auto look = [&shown] {
+        FocusRing* ring = nullptr;
+        engine::Director::instance().runningScene()->forEachInDrawOrder(
+            [&](engine::Node* node) { ring = ring ? ring : dynamic_cast<FocusRing*>(node); });
+        ASSERT_NE(ring, nullptr);
+        shown.push_back(ring->isShown());
+    };
+    const auto mouseMove = [] {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = 100;
+        event.motion.y = 100;
+        SDL_PushEvent(&event);
+    };
+    hands.at(10, look);
+    hands.press(10, SDLK_LSHIFT); // any key: nothing moves, the ring shows
+    hands.at(14, look);
+    hands.at(14, mouseMove);
+    hands.at(16, look);
+    hands.press(16, SDLK_DOWN);
+    hands.at(20, look);
+    hands.at(20, [] { windowtest::Hands::mouse("Button_Sound", true, -400); });
+    hands.at(21, [] { windowtest::Hands::mouse("Button_Sound", false, -400); });
+    hands.at(24, look);
+    ASSERT_EQ(window({"--data-dir", path("data"), "--frames", "30"}, hands), 0);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false}));
 }
 
 } // namespace
