@@ -13,16 +13,32 @@ namespace fuzz {
 
 namespace {
 
-// Every key the map can hold after reading `input`: each key of a scancode and each
-// printable character (the defaults are among them) and those the input names.
+// SDL names this key by valid UTF-8 that leads back to it: a keys.json can hold it.
+bool nameable(SDL_Keycode key) {
+    const char* name = SDL_GetKeyName(key);
+    return key != SDLK_UNKNOWN && isUtf8(name) && SDL_GetKeyFromName(name) == key;
+}
+
+// Every key the map can hold after reading `input`: those the defaults bind (found once among
+// each key of a scancode and each printable character) and those the input names.
 std::vector<SDL_Keycode> keysInPlay(const std::string& input) {
-    std::vector<SDL_Keycode> keys;
-    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
-        keys.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(code)));
-    }
-    for (SDL_Keycode character = ' '; character <= '~'; ++character) {
-        keys.push_back(character);
-    }
+    static const std::vector<SDL_Keycode> bound = [] {
+        const engine::KeyMap defaults = engine::KeyMap::defaults();
+        std::vector<SDL_Keycode> keys;
+        const auto consider = [&](SDL_Keycode key) {
+            if (defaults.lookup(key) != engine::KeyCode::None) {
+                keys.push_back(key);
+            }
+        };
+        for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+            consider(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(code)));
+        }
+        for (SDL_Keycode character = ' '; character <= '~'; ++character) {
+            consider(character);
+        }
+        return keys;
+    }();
+    std::vector<SDL_Keycode> keys = bound;
     rapidjson::Document document;
     if (input.find('\0') == std::string::npos) {
         document.Parse<rapidjson::kParseIterativeFlag>(input.data(), input.size());
@@ -33,12 +49,6 @@ std::vector<SDL_Keycode> keysInPlay(const std::string& input) {
         }
     }
     return keys;
-}
-
-// SDL names this key by valid UTF-8 that leads back to it: a keys.json can hold it.
-bool nameable(SDL_Keycode key) {
-    const char* name = SDL_GetKeyName(key);
-    return key != SDLK_UNKNOWN && isUtf8(name) && SDL_GetKeyFromName(name) == key;
 }
 
 // The map as a keys.json would say it: each key by its SDL name, with its engine key code or
