@@ -12,12 +12,16 @@ namespace engine {
 
 namespace {
 
-// The longest shipped track is 555 KB; a long track at a high bit rate is about 10 MB.
-constexpr std::size_t kMaxSoundBytes = 32u << 20;
+// The shipped track is 555 KB and a long one at a high bit rate about 10 MB; the track's file
+// stays in memory while it streams.
+constexpr std::size_t kMaxMusicBytes = 32u << 20;
+// The longest shipped effect is 28 KB; an effect is decoded whole, to about ten times its
+// size, so 1 MB (a minute of sound) costs about 12 MB.
+constexpr std::size_t kMaxEffectBytes = 1u << 20;
 
 // The sound file into `bytes`; false after a log line when it cannot be had.
-bool readSound(const std::string& path, std::string& bytes) {
-    FileRead file = readFile(path, kMaxSoundBytes);
+bool readSound(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+    FileRead file = readFile(path, maxBytes);
     if (!file) {
         log("Audio: cannot play \"%s\": %s", path.c_str(),
             file.why.empty() ? "no such file" : file.why.c_str());
@@ -64,7 +68,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     stopMusic();
-    if (!readSound(fullPath, musicBytes_)) {
+    if (!readSound(fullPath, kMaxMusicBytes, musicBytes_)) {
         return;
     }
     music_ = Mix_LoadMUS_RW(
@@ -108,7 +112,7 @@ Mix_Chunk* MixerAudioBackend::effect(const std::string& fullPath) {
     }
     std::string bytes;
     Mix_Chunk* chunk = nullptr;
-    if (readSound(fullPath, bytes)) {
+    if (readSound(fullPath, kMaxEffectBytes, bytes)) {
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
             log("Audio: cannot play effect \"%s\": %s", fullPath.c_str(), Mix_GetError());

@@ -177,10 +177,10 @@ TEST_F(PlayTest, ABadScriptOrMapIsRefusedWithItsPlace) {
 TEST_F(PlayTest, AnInputThatIsNoScriptIsRefused) {
     fs::create_directory(path("folder"));
     std::ofstream(path("huge.txt")) << "0 press right\n";
-    fs::resize_file(path("huge.txt"), (std::uintmax_t{64} << 20) + 1); // sparse: no disk used
+    fs::resize_file(path("huge.txt"), (std::uintmax_t{16} << 20) + 1); // sparse: no disk used
     const std::pair<std::string, std::string> cases[] = {
         {path("folder"), path("folder") + ": a folder, not a regular file"},
-        {path("huge.txt"), path("huge.txt") + ": 67108865 bytes, larger than the 64 MB"},
+        {path("huge.txt"), path("huge.txt") + ": 16777217 bytes, larger than the 16 MB"},
         {"/dev/zero", "/dev/zero: a character device, not a regular file"},
     };
     for (const auto& [input, message] : cases) {

@@ -13,33 +13,25 @@ enum class Hostile { Folder, Fifo, DevZeroLink, Oversized };
 inline constexpr Hostile kHostileKinds[] = {Hostile::Folder, Hostile::Fifo, Hostile::DevZeroLink,
                                             Hostile::Oversized};
 
+struct HostileText {
+    const char* name;
+    const char* why; // the part of the refusal that says why
+};
+
+// In the order of Hostile.
+inline constexpr HostileText kHostileTexts[] = {
+    {"folder", "a folder, not a regular file"},
+    {"FIFO", "a FIFO, not a regular file"},
+    {"link to /dev/zero", "a character device, not a regular file"},
+    {"oversized file", "bytes, larger than the"},
+};
+
 inline const char* hostileName(Hostile kind) {
-    switch (kind) {
-    case Hostile::Folder:
-        return "folder";
-    case Hostile::Fifo:
-        return "FIFO";
-    case Hostile::DevZeroLink:
-        return "link to /dev/zero";
-    case Hostile::Oversized:
-        return "oversized file";
-    }
-    return "";
+    return kHostileTexts[static_cast<int>(kind)].name;
 }
 
-// The part of the refusal that says why.
 inline const char* hostileWhy(Hostile kind) {
-    switch (kind) {
-    case Hostile::Folder:
-        return "a folder, not a regular file";
-    case Hostile::Fifo:
-        return "a FIFO, not a regular file";
-    case Hostile::DevZeroLink:
-        return "a character device, not a regular file";
-    case Hostile::Oversized:
-        return "bytes, larger than the";
-    }
-    return "";
+    return kHostileTexts[static_cast<int>(kind)].why;
 }
 
 // Puts `kind` at `path` (replacing what is there). The oversized file is sparse, 1 GB: over
