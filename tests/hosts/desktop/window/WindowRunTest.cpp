@@ -119,6 +119,40 @@ double heroX(const std::string& traceLine) {
                : -1;
 }
 
+// Menus walked with keys and a controller are recorded as key lines and played back the
+// same: the replay reaches the same screens on the same frames.
+TEST_F(WindowRunTest, MenusWalkedByKeysPlayTheSameHeadless) {
+    windowtest::Player player;
+    player
+        .then("MainScene/0", windowtest::Player::tap(SDLK_RIGHT)) // play -> sound
+        .then("MainScene/0", windowtest::Player::tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT))
+        .then("MainScene/0", windowtest::Player::tap(SDLK_SPACE))
+        .then("MainScene/1", windowtest::Player::tap(SDL_CONTROLLER_BUTTON_A))
+        .then("GameScene", windowtest::Player::tap(SDL_CONTROLLER_BUTTON_START))
+        .then("GameScene+OverScene:Panel_Pause", windowtest::Player::tap(SDLK_RETURN));
+    const std::string frames = "200";
+    ASSERT_EQ(window({"--frames", frames, "--record", path("run.txt"), "--trace",
+                      path("window.jsonl"), "--data-dir", path("window")},
+                     player),
+              0);
+    ASSERT_TRUE(player.done()) << player.report();
+    const std::string recording = slurp(path("run.txt"));
+    for (const char* line : {" key 16 down\n", " key 313 down\n", " key 39 down\n",
+                             " key 300 down\n", " key 306 down\n", " key 10 down\n"}) {
+        EXPECT_THAT(recording, HasSubstr(line));
+    }
+    ASSERT_EQ(headless("--frames " + frames + " --input '" + path("run.txt") + "' --trace '" +
+                       path("headless.jsonl") + "' --data-dir '" + path("headless") + "'"),
+              0)
+        << slurp(path("out"));
+    const std::vector<std::string> played = traceLines(path("window.jsonl"), path("window/"));
+    const std::vector<std::string> replayed = traceLines(path("headless.jsonl"), path("headless/"));
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t frame = 0; frame < played.size(); ++frame) {
+        ASSERT_EQ(replayed[frame], played[frame]) << "frame " << frame;
+    }
+}
+
 // F5 plays the edited map at once; a map saved broken is reported and the level goes on.
 TEST_F(WindowRunTest, F5ReloadsTheLevelsMapAndKeepsTheLevelWhenItCannot) {
     const std::string map = path("try.tmx");
