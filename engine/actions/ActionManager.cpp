@@ -21,14 +21,11 @@ constexpr std::uint64_t kLongestRound = 4096;
 
 ActionManager::~ActionManager() {
     // Index loops: a stop() may add actions.
-    for (std::size_t i = 0; i < deferred_.size(); ++i) {
-        if (deferred_[i]) {
-            retire(*deferred_[i]);
-        }
-    }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]) {
-            retire(*entries_[i]);
+    for (List& list : lists_) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]) {
+                retire(*list[i]);
+            }
         }
     }
     compact();
@@ -43,34 +40,55 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager: an action runs on one node at a time; run a fresh one");
         return;
     }
-    auto entry = std::make_unique<Entry>(Entry{action, target, paused, false});
-    entry->endless = dynamic_cast<RepeatForever*>(action);
-    entry->framesOnly =
-        entry->endless && entry->endless->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target);
-    entry->slot = entries_.size();
+    auto entry = std::make_unique<Entry>();
+    entry->action = action;
+    entry->target = target;
+    entry->order = nextOrder_++;
+    entry->paused = paused;
+    auto* endless = dynamic_cast<RepeatForever*>(action);
+    if (endless && endless->onlyAnimatesFrames() && dynamic_cast<Sprite*>(target)) {
+        entry->framesOnly = endless;
+    }
     byTarget_.add(target, entry.get());
-    entries_.push_back(std::move(entry));
+    entry->place = paused ? kPaused : kStepped;
+    List& list = lists_[entry->place];
+    entry->slot = list.size();
+    list.push_back(std::move(entry));
     action->startWithTarget(target);
+}
+
+void ActionManager::moveTo(Entry& entry, Place place) {
+    List& from = lists_[entry.place];
+    std::unique_ptr<Entry> moved = std::move(from[entry.slot]);
+    ++holes_[entry.place];
+    if (entry.place == kDeferred) {
+        --liveDeferred_;
+    }
+    if (place == kDeferred) {
+        ++liveDeferred_;
+    }
+    List& to = lists_[place];
+    entry.place = place;
+    entry.slot = to.size();
+    to.push_back(std::move(moved));
 }
 
 void ActionManager::retire(Entry& entry) {
     if (entry.removed) {
         return;
     }
-    const bool wasDeferred = entry.deferred;
+    const bool wasDeferred = entry.place == kDeferred;
     if (wasDeferred) {
         catchUp(entry); // it stops on the frame it would have reached
-        entry.deferred = false;
-        entry.asleep = false;
         --liveDeferred_;
     }
     entry.removed = true;
     byTarget_.remove(entry.target.get(), &entry);
     if (wasDeferred) {
-        refreshOwedFlags(*entry.target);
+        refreshDeferredFlag(*entry.target);
     }
     retired_.push_back(&entry);
-    ++(wasDeferred ? holesInDeferred_ : holesInEntries_);
+    ++holes_[entry.place];
     entry.action->stop(); // may add or stop actions: the index is consistent by now
 }
 
@@ -78,17 +96,18 @@ void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    for (Entry* entry : byTarget_.of(action->target())) {
-        if (entry->action == action) {
-            retire(*entry);
-            break;
-        }
+    const std::vector<Entry*>& live = byTarget_.of(action->target());
+    auto it = std::find_if(live.begin(), live.end(),
+                           [&](const Entry* entry) { return entry->action == action; });
+    if (it != live.end()) {
+        retire(**it);
     }
     compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    // Oldest first; a stop() may start actions on the target, and those go too.
+    // Oldest first, looked up afresh each time: a stop() may start actions on the target,
+    // and those go too.
     while (!byTarget_.of(target).empty()) {
         retire(*byTarget_.of(target).front());
     }
@@ -96,32 +115,45 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    for (Entry* entry : byTarget_.of(target)) {
-        if (entry->deferred && !entry->paused) {
+    // A copy: catching up an animation must not walk a list that may change under it.
+    const std::vector<Entry*> live = byTarget_.of(target);
+    for (Entry* entry : live) {
+        if (entry->removed || entry->paused) {
+            continue;
+        }
+        if (entry->place == kDeferred) {
             catchUp(*entry);
+        } else {
+            moveTo(*entry, kPaused);
         }
         entry->paused = true;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    for (Entry* entry : byTarget_.of(target)) {
-        if (entry->deferred && entry->paused) {
-            entry->owedFrom = frames_; // a paused animation owes nothing
+    const std::vector<Entry*> live = byTarget_.of(target);
+    for (Entry* entry : live) {
+        if (entry->removed || !entry->paused) {
+            continue;
         }
         entry->paused = false;
+        if (entry->place == kDeferred) {
+            entry->owedFrom = frames_; // a paused animation owes nothing
+        } else {
+            moveTo(*entry, kResumed);
+        }
     }
 }
 
 void ActionManager::catchUp(Node& node) {
     if (catchingUp_) {
-        return; // the replay itself sets the frames and places
+        return; // the replay itself sets the frames
     }
     // Looked up afresh each time: a replayed step may stop actions of the node.
     const auto owed = [&] {
         const std::vector<Entry*>& live = byTarget_.of(&node);
         auto it = std::find_if(live.begin(), live.end(), [&](const Entry* entry) {
-            return entry->deferred && !entry->paused && entry->owedFrom < frames_;
+            return entry->place == kDeferred && !entry->paused && entry->owedFrom < frames_;
         });
         return it == live.end() ? nullptr : *it;
     };
@@ -130,54 +162,13 @@ void ActionManager::catchUp(Node& node) {
     }
 }
 
-bool ActionManager::sleepTarget(Node* target) {
-    const std::vector<Entry*>& live = byTarget_.of(target);
-    std::size_t stepping = 0;
-    for (const Entry* entry : live) {
-        if (!entry->endless) {
-            return false; // a finite action would have to step in turn with the others
-        }
-        if (!entry->deferred) {
-            ++stepping;
-        }
-    }
-    if (stepping > 1) {
-        return false;
-    }
-    for (Entry* entry : live) {
-        if (!entry->deferred) {
-            entry->asleep = true;
-            defer(entries_[entry->slot]);
-        }
-    }
-    if (stepping > 0) {
-        refreshOwedFlags(*target);
-    }
-    return true;
-}
-
-void ActionManager::wakeTarget(Node* target) {
-    const std::vector<Entry*> live = byTarget_.of(target); // a replayed step may change the list
-    for (Entry* entry : live) {
-        if (!entry->removed && entry->asleep) {
-            catchUp(*entry);
-            entry->asleep = false;
-            undefer(*entry);
-        }
-    }
-    refreshOwedFlags(*target);
-}
-
-void ActionManager::refreshOwedFlags(Node& target) {
-    const std::vector<Entry*>& live = byTarget_.of(&target);
-    const auto any = [&](bool Entry::*flag) {
-        return std::any_of(live.begin(), live.end(),
-                           [&](const Entry* entry) { return entry->*flag; });
-    };
+void ActionManager::refreshDeferredFlag(Node& target) {
     if (auto* sprite = dynamic_cast<Sprite*>(&target)) {
-        sprite->setFrameAnimationDeferred(any(&Entry::deferred));
+        const std::vector<Entry*>& live = byTarget_.of(&target);
+        sprite->setFrameAnimationDeferred(
+            std::any_of(live.begin(), live.end(),
+                        [](const Entry* entry) { return entry->place == kDeferred; }));
     }
-    target.setActionsOwed(any(&Entry::asleep));
 }
 
 void ActionManager::catchUp(Entry& entry) {
@@ -191,7 +182,7 @@ void ActionManager::catchUp(Entry& entry) {
         const std::uint64_t first = std::max(run.first, from);
         const std::uint64_t end = run.first + run.count;
         if (first < end) {
-            replay(*entry.endless, run.dt, end - first);
+            replay(*entry.framesOnly, run.dt, end - first);
         }
     }
     catchingUp_ = false;
@@ -206,19 +197,15 @@ void ActionManager::replay(RepeatForever& action, float dt, std::uint64_t n) {
             break;
         }
     }
-    // ...then one round measured: from a clean restart every round runs the same, so whole
-    // rounds that end where they began change nothing and are skipped.
-    const Node* target = action.target();
-    const Vec2 start = target ? target->position() : Vec2();
+    // ...then one round measured: from a clean restart every round of frames runs the same,
+    // so whole rounds are skipped.
     std::uint64_t round = 0;
     while (n > 0 && round < kLongestRound) {
         action.step(dt);
         --n;
         ++round;
         if (action.restartedCleanly()) {
-            if (target && target->position() == start) {
-                n %= round;
-            }
+            n %= round;
             break;
         }
     }
@@ -227,30 +214,37 @@ void ActionManager::replay(RepeatForever& action, float dt, std::uint64_t n) {
     }
 }
 
-void ActionManager::defer(std::unique_ptr<Entry>& slot) {
-    Entry& entry = *slot;
-    entry.deferred = true;
-    entry.owedFrom = frames_;
-    ++liveDeferred_;
-    if (entry.framesOnly) {
-        static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(true);
-    }
-    entry.slot = deferred_.size();
-    deferred_.push_back(std::move(slot));
-    ++holesInEntries_; // the slot left behind is swept like a retired one
-}
-
-void ActionManager::undefer(Entry& entry) {
-    std::unique_ptr<Entry>& slot = deferred_[entry.slot];
-    entry.deferred = false;
-    --liveDeferred_;
-    entry.slot = entries_.size();
-    entries_.push_back(std::move(slot));
-    ++holesInDeferred_;
-}
-
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     return byTarget_.of(target).size();
+}
+
+void ActionManager::mergeResumed() {
+    List& resumed = lists_[kResumed];
+    if (resumed.empty()) {
+        return;
+    }
+    compact(); // no retired entry keeps references past this point
+    const auto live = [](const std::unique_ptr<Entry>& entry) { return entry && !entry->removed; };
+    const auto byOrder = [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
+        return a->order < b->order;
+    };
+    List& stepped = lists_[kStepped];
+    resumed.erase(std::stable_partition(resumed.begin(), resumed.end(), live), resumed.end());
+    stepped.erase(std::stable_partition(stepped.begin(), stepped.end(), live), stepped.end());
+    std::sort(resumed.begin(), resumed.end(), byOrder);
+    List merged;
+    merged.reserve(stepped.size() + resumed.size());
+    std::merge(std::make_move_iterator(stepped.begin()), std::make_move_iterator(stepped.end()),
+               std::make_move_iterator(resumed.begin()), std::make_move_iterator(resumed.end()),
+               std::back_inserter(merged), byOrder);
+    stepped.swap(merged);
+    resumed.clear();
+    holes_[kStepped] = 0;
+    holes_[kResumed] = 0;
+    for (std::size_t i = 0; i < stepped.size(); ++i) {
+        stepped[i]->place = kStepped;
+        stepped[i]->slot = i;
+    }
 }
 
 void ActionManager::update(float dt) {
@@ -259,6 +253,7 @@ void ActionManager::update(float dt) {
         log("ActionManager: update called from inside an action's step; refused");
         return;
     }
+    mergeResumed();
     updating_ = true;
     if (liveDeferred_ == 0) {
         history_.clear();
@@ -268,19 +263,24 @@ void ActionManager::update(float dt) {
         history_.push_back({frames_, 1, dt});
     }
     ++frames_;
-    const std::size_t count = entries_.size();
+    List& stepped = lists_[kStepped];
+    const std::size_t count = stepped.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // The entry keeps the action alive; the list may grow during the step.
-        if (!entries_[i] || entries_[i]->removed || entries_[i]->paused) {
+        // The entry keeps the action alive; the list may grow during the step, and a pause
+        // moves entries out of it.
+        if (!stepped[i] || stepped[i]->removed || stepped[i]->paused) {
             continue;
         }
-        Entry& entry = *entries_[i];
+        Entry& entry = *stepped[i];
         Action* action = entry.action.get();
         action->step(dt);
         if (action->isDone()) {
             retire(entry);
-        } else if (entry.framesOnly) {
-            defer(entries_[i]); // stepped once; from now on only when looked at
+        } else if (entry.framesOnly && entry.place == kStepped && !entry.paused) {
+            // Stepped once; from now on only when looked at.
+            entry.owedFrom = frames_;
+            moveTo(entry, kDeferred);
+            static_cast<Sprite*>(entry.target.get())->setFrameAnimationDeferred(true);
         }
     }
     updating_ = false;
@@ -291,7 +291,7 @@ void ActionManager::compact() {
     if (updating_) {
         return;
     }
-    // References go last, once the list is consistent again: releasing a target may
+    // References go last, once the lists are consistent again: releasing a target may
     // destroy it, and its destructor may call back in.
     std::vector<std::pair<RefPtr<Action>, RefPtr<Node>>> dropped;
     dropped.reserve(retired_.size());
@@ -299,11 +299,14 @@ void ActionManager::compact() {
         dropped.emplace_back(std::move(entry->action), std::move(entry->target));
     }
     retired_.clear();
-    sweep(entries_, holesInEntries_);
-    sweep(deferred_, holesInDeferred_);
+    for (std::size_t place = 0; place < kPlaces; ++place) {
+        sweep(static_cast<Place>(place));
+    }
 }
 
-void ActionManager::sweep(std::vector<std::unique_ptr<Entry>>& list, std::size_t& holes) {
+void ActionManager::sweep(Place place) {
+    List& list = lists_[place];
+    std::size_t& holes = holes_[place];
     if (holes < kSweepAtLeast || holes * 2 < list.size()) {
         return;
     }

@@ -55,6 +55,10 @@ void Scheduler::add(std::unique_ptr<Entry> entry) {
 }
 
 void Scheduler::insertUpdate(std::unique_ptr<Entry> entry) {
+    if (entry->paused) {
+        setAside(std::move(entry));
+        return;
+    }
     auto at = std::upper_bound(
         updates_.begin(), updates_.end(), entry,
         [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
@@ -63,44 +67,17 @@ void Scheduler::insertUpdate(std::unique_ptr<Entry> entry) {
     updates_.insert(at, std::move(entry));
 }
 
-void Scheduler::suspendUpdate(Node* node) {
-    Entry* entry = findUpdate(node);
-    if (!entry || entry->suspended) {
-        return;
-    }
-    entry->suspended = true;
-    if (updating_) {
-        suspendedInUpdates_ = true; // indexes into updates_ must hold until the frame ends
-    } else {
-        setSuspendedAside();
-    }
+void Scheduler::setAside(std::unique_ptr<Entry> entry) {
+    entry->aside = true;
+    entry->slot = paused_.size();
+    paused_.push_back(std::move(entry));
 }
 
-void Scheduler::restoreUpdate(Node* node) {
-    Entry* entry = findUpdate(node);
-    if (!entry || !entry->suspended) {
-        return;
-    }
-    entry->suspended = false;
-    auto it = std::find_if(suspended_.begin(), suspended_.end(),
-                           [&](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
-    if (it == suspended_.end()) {
-        return; // suspended and restored within one frame: still in its place
-    }
-    std::unique_ptr<Entry> back = std::move(*it);
-    suspended_.erase(it);
-    if (updating_) {
-        added_.push_back(std::move(back));
-    } else {
-        insertUpdate(std::move(back));
-    }
-}
-
-void Scheduler::setSuspendedAside() {
-    suspendedInUpdates_ = false;
+void Scheduler::setPausedAside() {
+    pausedInUpdates_ = false;
     for (auto& entry : updates_) {
-        if (entry->suspended && !entry->removed) {
-            suspended_.push_back(std::move(entry));
+        if (entry->paused && !entry->removed) {
+            setAside(std::move(entry));
         }
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
@@ -193,9 +170,9 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (List* list : {&updates_, &timers_, &added_, &suspended_}) {
+    for (List* list : {&updates_, &timers_, &added_, &paused_}) {
         for (auto& entry : *list) {
-            if (!entry->removed) {
+            if (entry && !entry->removed) {
                 retire(*entry);
             }
         }
@@ -204,14 +181,35 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
+    // Updates leave updates_ before the next frame, all at once: pausing a whole level one
+    // node at a time stays linear.
     for (Entry* entry : byTarget_.of(target)) {
-        entry->paused = true;
+        if (!entry->paused) {
+            entry->paused = true;
+            pausedInUpdates_ = pausedInUpdates_ || entry->node != nullptr;
+        }
     }
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    for (Entry* entry : byTarget_.of(target)) {
+    // A copy, like every walk over a target's entries while the lists change.
+    const std::vector<Entry*> live = byTarget_.of(target);
+    for (Entry* entry : live) {
+        if (!entry->paused) {
+            continue;
+        }
         entry->paused = false;
+        if (!entry->aside) {
+            continue; // still in updates_ (or added_): it simply runs again
+        }
+        entry->aside = false;
+        std::unique_ptr<Entry> back = std::move(paused_[entry->slot]);
+        ++holesInPaused_;
+        if (updating_) {
+            added_.push_back(std::move(back));
+        } else {
+            insertUpdate(std::move(back));
+        }
     }
 }
 
@@ -228,12 +226,15 @@ void Scheduler::update(float dt) {
         log("Scheduler: update called from inside a scheduled callback; refused");
         return;
     }
+    if (pausedInUpdates_) {
+        setPausedAside();
+    }
     updating_ = true;
     // Nothing is erased and nothing appended to these lists while updating_ is set, so
     // indexes stay valid across the callbacks.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         Entry& entry = *updates_[i];
-        if (!entry.removed && !entry.paused && !entry.suspended) {
+        if (!entry.removed && !entry.paused) {
             entry.node->update(dt);
         }
     }
@@ -245,9 +246,6 @@ void Scheduler::update(float dt) {
     }
     updating_ = false;
 
-    if (suspendedInUpdates_) {
-        setSuspendedAside();
-    }
     List added;
     added.swap(added_);
     for (auto& entry : added) {
@@ -285,15 +283,21 @@ void Scheduler::compact() {
         dropped.emplace_back(std::move(entry->callback), std::move(entry->target));
     }
     retired_.clear();
-    const std::size_t total = updates_.size() + timers_.size() + added_.size() + suspended_.size();
-    if (retiredInLists_ >= kSweepAtLeast && retiredInLists_ * 2 >= total) {
-        for (List* list : {&updates_, &timers_, &added_, &suspended_}) {
-            list->erase(
-                std::remove_if(list->begin(), list->end(),
-                               [](const std::unique_ptr<Entry>& entry) { return entry->removed; }),
-                list->end());
+    const std::size_t total = updates_.size() + timers_.size() + added_.size() + paused_.size();
+    const std::size_t holes = retiredInLists_ + holesInPaused_;
+    if (holes >= kSweepAtLeast && holes * 2 >= total) {
+        for (List* list : {&updates_, &timers_, &added_, &paused_}) {
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [](const std::unique_ptr<Entry>& entry) {
+                                           return !entry || entry->removed;
+                                       }),
+                        list->end());
+        }
+        for (std::size_t i = 0; i < paused_.size(); ++i) {
+            paused_[i]->slot = i;
         }
         retiredInLists_ = 0;
+        holesInPaused_ = 0;
     }
 }
 

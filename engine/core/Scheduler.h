@@ -46,12 +46,9 @@ public:
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
 
-    // Takes the node's update out of the frame without losing its place: it runs again, in
-    // the order it had, from the frame after restoreUpdate. Costs nothing per frame meanwhile
-    // (a paused update is still looked at every frame). Pausing and resuming still apply.
-    void suspendUpdate(Node* node);
-    void restoreUpdate(Node* node);
-
+    // A paused update is set aside without losing its place, and costs nothing per frame
+    // meanwhile; resumed, it runs again in the order it had. Paused or resumed during a
+    // frame, it takes effect from the next.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     // True when the target has entries and all of them are paused.
@@ -70,7 +67,8 @@ private:
         double elapsed = 0;
         bool paused = false;
         bool removed = false;
-        bool suspended = false;
+        bool aside = false;    // a paused update moved to paused_
+        std::size_t slot = 0;  // its index there
         std::uint64_t seq = 0; // order of scheduling: places an update among equal priorities
     };
     using List = std::vector<std::unique_ptr<Entry>>;
@@ -78,10 +76,11 @@ private:
     Entry* findUpdate(const Node* node) const;
     Entry* findTimer(const Ref* target, const std::string& key) const;
     void add(std::unique_ptr<Entry> entry);
-    // Into updates_ at its place by priority, then order of scheduling.
+    // Into updates_ at its place by priority, then order of scheduling, or into paused_.
     void insertUpdate(std::unique_ptr<Entry> entry);
-    // Moves the suspended entries of updates_ to suspended_.
-    void setSuspendedAside();
+    void setAside(std::unique_ptr<Entry> entry);
+    // Moves the paused entries of updates_ to paused_.
+    void setPausedAside();
     void retire(Entry& entry);
     void runTimer(Entry& entry, float dt);
     // Drops the references of retired entries and, now and then, the retired entries.
@@ -89,10 +88,11 @@ private:
 
     List updates_; // sorted by priority, then order of scheduling
     List timers_;
-    List added_;     // scheduled or restored during update(), merged after it
-    List suspended_; // updates taken out of the frame by suspendUpdate
+    List added_;  // scheduled or resumed during update(), merged after it
+    List paused_; // paused updates, with holes where resumed ones were
+    std::size_t holesInPaused_ = 0;
     std::uint64_t nextSeq_ = 0;
-    bool suspendedInUpdates_ = false; // suspended during update(), set aside after it
+    bool pausedInUpdates_ = false; // paused updates still in updates_, set aside before a frame
     // The live entries of each target.
     TargetIndex<Ref, Entry> byTarget_;
     std::vector<Entry*> retired_; // still holding their references

@@ -244,7 +244,6 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& visit) {
 // The setters mark the extent only on a change: frame animations set the same size each frame.
 
 void Node::setPosition(const Vec2& position) {
-    catchUpActions(); // the missed steps come first, as they would have
     if (position != position_) {
         position_ = position;
         extentChanged();
@@ -259,7 +258,6 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 }
 
 void Node::setContentSize(const Size& size) {
-    catchUpActions();
     if (size != contentSize_) {
         contentSize_ = size;
         extentChanged();
@@ -305,7 +303,6 @@ unsigned char Node::displayedOpacity() const {
 // --- geometry --------------------------------------------------------------------
 
 Transform Node::nodeToParentTransform() const {
-    catchUpActions();
     return placement();
 }
 
@@ -439,11 +436,6 @@ void Node::resume() {
     setCallbacksPaused(false);
 }
 
-void Node::catchUpOwedActions() const {
-    // Catching up changes where the node is, not what it is.
-    Director::instance().actionManager()->catchUp(*const_cast<Node*>(this));
-}
-
 void Node::setCallbacksPaused(bool paused) {
     Director& director = Director::instance();
     if (paused) {
@@ -461,7 +453,6 @@ void Node::visit(Renderer& renderer, const Transform& parentTransform) {
     if (!visible_) {
         return;
     }
-    // Catching up owed actions first may move children: their extents follow.
     const Transform world = parentTransform.combine(nodeToParentTransform());
     sortChildren();
     refreshChildExtents();
@@ -569,8 +560,6 @@ Node::Extent Node::extentInParent() {
     if (local.kind == Extent::Kind::Empty) {
         return local;
     }
-    // Where it was last placed: catching up here would move nodes while their parent works
-    // out its list. A node owing actions is kept out of view by whoever let them sleep.
     const Rect box = transformedRect(placement(), local.box);
     // A NaN would fall out of the unions' min/max, where visit() draws such a node.
     return {isFinite(box) ? Extent::Kind::Box : Extent::Kind::Unbounded, box};

@@ -46,17 +46,11 @@ public:
     // --- properties ---------------------------------------------------------
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    const Vec2& position() const {
-        catchUpActions();
-        return position_;
-    }
+    const Vec2& position() const { return position_; }
     void setAnchorPoint(const Vec2& anchor);
     const Vec2& anchorPoint() const { return anchor_; }
     virtual void setContentSize(const Size& size);
-    const Size& contentSize() const {
-        catchUpActions();
-        return contentSize_;
-    }
+    const Size& contentSize() const { return contentSize_; }
     void setScale(float scale);
     void setScaleX(float scale);
     void setScaleY(float scale);
@@ -115,14 +109,11 @@ public:
     void unscheduleAllCallbacks();
     virtual void update(float dt);
 
-    // Suspends this node's scheduled callbacks and actions (not its children's).
+    // Suspends this node's scheduled callbacks and actions (not its children's): the one way
+    // to stop a node's updates for a while. They wait where they are, at no cost per frame,
+    // and go on from there when resumed.
     virtual void pause();
     virtual void resume();
-    // Set by the ActionManager while the node's actions sleep (ActionManager::sleepTarget):
-    // every read or change of its place or size first replays the steps they missed. Drawing
-    // judges such a node by where it was last placed, without catching up: whoever lets its
-    // actions sleep keeps it out of view meanwhile.
-    void setActionsOwed(bool owed) { actionsOwed_ = owed; }
 
     // --- drawing ------------------------------------------------------------
     // Draws this node and its children; skips what lies wholly outside the visible area, and
@@ -169,13 +160,7 @@ private:
     };
 
     void setCallbacksPaused(bool paused);
-    void catchUpActions() const {
-        if (actionsOwed_) {
-            catchUpOwedActions();
-        }
-    }
-    void catchUpOwedActions() const;
-    // The transform from the stored place, without catching up.
+    // The transform from the stored place.
     Transform placement() const;
     // This node moved, resized or changed below: the record its parent keeps of it is stale,
     // and so is the parent's in the grandparent, and so on up. A stale node's parent is stale.
@@ -218,7 +203,6 @@ private:
     bool cascadeOpacity_ = false;
     Color3B color_;
     bool running_ = false;
-    bool actionsOwed_ = false;
     // Last, to keep the members read every frame together.
     static constexpr std::size_t kFresh = SIZE_MAX;
     std::size_t staleSlot_ = kFresh; // where the parent lists this node as stale, if it does

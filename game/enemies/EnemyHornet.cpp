@@ -2,9 +2,8 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/actions/Sequence.h"
+#include "engine/core/FrameLoop.h"
 #include "game/app/AnimationUtil.h"
 
 #include <algorithm>
@@ -24,13 +23,30 @@ void EnemyHornet::launchEnemy() {
     m_fReachRight = std::max(x, x - m_fFlyDis) + half;
     m_pEnemySprite->runAction(engine::RepeatForever::create(
         AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Bird)));
-    // The bird art faces left: flipped on the way back.
-    runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(2, engine::Vec2(-m_fFlyDis, 0)),
-        engine::CallFunc::create([this] { m_pEnemySprite->setFlippedX(true); }),
-        engine::MoveBy::create(2, engine::Vec2(m_fFlyDis, 0)),
-        engine::CallFunc::create([this] { m_pEnemySprite->setFlippedX(false); }))));
+    m_flight = HornetFlight(position(), m_fFlyDis, engine::FrameLoop::stepSeconds());
+    m_iFlightSteps = 0;
+    // One step of the flight a frame, taken with the other actions.
+    runAction(engine::RepeatForever::create(engine::CallFunc::create([this] {
+        ++m_iFlightSteps;
+        takePose();
+    })));
     scheduleUpdate();
+}
+
+void EnemyHornet::takePose() {
+    const HornetFlight::Pose pose = m_flight.at(m_iFlightSteps);
+    setPosition(pose.position);
+    // The bird art faces left: flipped on the way back.
+    m_pEnemySprite->setFlippedX(pose.flipped);
+}
+
+void EnemyHornet::wokeAfter(std::uint64_t frames) {
+    m_iFlightSteps += frames; // the steps its flight missed, taken at once
+    takePose();
+}
+
+engine::Vec2 EnemyHornet::currentPosition() const {
+    return isAsleep() ? m_flight.at(m_iFlightSteps + framesAsleep()).position : position();
 }
 
 void EnemyHornet::update(float) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "game/enemies/EnemyView.h"
+#include "game/enemies/HornetFlight.h"
 
-// The flyer: back and forth along a horizontal line by timed actions, through walls,
-// untouched by the map's pause and resume. Every touch hurts the hero.
+#include <cstdint>
+
+// The flyer: back and forth along a horizontal line (HornetFlight), one step a frame among
+// the actions, through walls, untouched by the map's pause and resume. Every touch hurts
+// the hero.
 class EnemyHornet : public EnemyView {
 public:
     static EnemyHornet* create(float flyDis) { return engine::create<EnemyHornet>(flyDis); }
@@ -23,10 +27,19 @@ public:
 
     void setFlyDis(float flyDis) { m_fFlyDis = flyDis; }
     float getFlyDis() const { return m_fFlyDis; }
+    engine::Vec2 currentPosition() const override;
 
     float m_fFlyDis; // length of each leg of the flight, in pixels
 
+protected:
+    // Asleep, its flight is worked out for the frame it wakes in.
+    void wokeAfter(std::uint64_t frames) override;
+
 private:
+    void takePose();
+
+    HornetFlight m_flight;
+    std::uint64_t m_iFlightSteps = 0;
     float m_fReachLeft = 0;
     float m_fReachRight = 0;
 };

@@ -1,11 +1,9 @@
 #include "game/enemies/EnemyView.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "game/enemies/FrameSprite.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
@@ -41,28 +39,26 @@ void EnemyView::stopEnemyAction() {
     stopAllActions();
 }
 
-bool EnemyView::setAsleep(bool asleep) {
+void EnemyView::setAsleep(bool asleep) {
     if (asleep == m_bAsleep) {
-        return true;
-    }
-    engine::Director& director = engine::Director::instance();
-    engine::ActionManager& actions = *director.actionManager();
-    if (asleep) {
-        if (!actions.sleepTarget(this)) {
-            return false;
-        }
-        if (!actions.sleepTarget(m_pEnemySprite)) {
-            actions.wakeTarget(this);
-            return false;
-        }
-        director.scheduler()->suspendUpdate(this);
-    } else {
-        actions.wakeTarget(m_pEnemySprite);
-        actions.wakeTarget(this);
-        director.scheduler()->restoreUpdate(this);
+        return;
     }
     m_bAsleep = asleep;
-    return true;
+    const std::uint64_t now = engine::Director::instance().frameCount();
+    if (asleep) {
+        m_iAsleepSince = now;
+        m_bShownBeforeSleep = isVisible();
+        setVisible(false); // far beyond the view: nothing of it could show
+        pause();
+        return;
+    }
+    resume();
+    setVisible(m_bShownBeforeSleep);
+    wokeAfter(now - m_iAsleepSince);
+}
+
+std::uint64_t EnemyView::framesAsleep() const {
+    return m_bAsleep ? engine::Director::instance().frameCount() - m_iAsleepSince : 0;
 }
 
 void EnemyView::checkState() {

@@ -8,6 +8,8 @@
 #include "game/enemies/EnemyCodes.h"
 #include "game/enemies/EnemyState.h"
 
+#include <cstdint>
+
 // The base of every moving thing of a level other than the hero. The node's position is the
 // middle of the enemy's feet; activation, contact boxes and tile probes use the position and
 // m_enemySize only, whatever the anchor. Positions are map positions (children of the map).
@@ -35,11 +37,13 @@ public:
     // The span of map x the enemy's body covers while it repeats itself.
     virtual float reachLeft() const { return position().x - m_enemySize.width / 2; }
     virtual float reachRight() const { return position().x + m_enemySize.width / 2; }
-    // Suspends the per-frame step and the actions of the node and its body, which then owe
-    // the frames they miss and catch up when read, or resumes them. False, with nothing
-    // changed, when the actions cannot sleep.
-    bool setAsleep(bool asleep);
+    // Suspends the enemy far from the view (its per-frame step and its own actions pause,
+    // and it is not drawn; its body's animation goes on) or resumes it, placed where it
+    // would be had it never slept (wokeAfter).
+    void setAsleep(bool asleep);
     bool isAsleep() const { return m_bAsleep; }
+    // Where the enemy is this frame: its position, or where a sleeping enemy would be now.
+    virtual engine::Vec2 currentPosition() const { return position(); }
 
     // Lands on solid tiles under the position, applies gravity; Dead over water or below 0.
     void enemyCollistionV();
@@ -73,7 +77,14 @@ protected:
     engine::Rect enemyHeadBox() const;
     // Body contact only, marking the enemy Dead until its next frame (hedgehog, hornet).
     int touchHurtsHero();
+    // Just woken after `frames` frames asleep. An enemy that waits stands still meanwhile,
+    // so by default there is nothing to do.
+    virtual void wokeAfter(std::uint64_t frames) { (void)frames; }
+    // Frames since it fell asleep (0 while awake).
+    std::uint64_t framesAsleep() const;
 
 private:
     bool m_bAsleep = false;
+    bool m_bShownBeforeSleep = true;
+    std::uint64_t m_iAsleepSince = 0; // the Director's frame count when it fell asleep
 };

@@ -60,9 +60,10 @@ void OffScreenEnemies::settle(const Reach& reach, float spanLeft, float spanRigh
 }
 
 void OffScreenEnemies::setAsleep(const Reach& reach, bool asleep) {
-    if (reach.enemy->isAsleep() == asleep || !reach.enemy->setAsleep(asleep)) {
+    if (reach.enemy->isAsleep() == asleep) {
         return;
     }
+    reach.enemy->setAsleep(asleep);
     const auto at = std::lower_bound(m_awake.begin(), m_awake.end(), reach.index);
     if (asleep) {
         m_awake.erase(at);

@@ -10,7 +10,7 @@ class EnemyView;
 // Keeps the enemies that are far from the view asleep, so a level's frame costs what is near
 // the screen rather than what the whole level holds. An enemy sleeps only while it would do
 // nothing but repeat itself (EnemyView::canSleep) and its whole reach lies outside the span
-// it is given; it wakes, caught up to the frame, as the span comes near.
+// it is given; it wakes, placed where it would be by now, as the span comes near.
 class OffScreenEnemies {
 public:
     // The span is in map x and must hold everything that may see the enemies before the next

@@ -92,7 +92,8 @@ void addEnemies(JsonLine& line) {
     for (const auto& enemy : map->m_pEnemyArray) {
         line.beginObject().key("class").value(gameClassName(enemy.get()));
         line.key("state").value(static_cast<int>(enemy->getEnemyState()));
-        line.key("x").value(enemy->position().x).key("y").value(enemy->position().y);
+        const engine::Vec2 at = enemy->currentPosition(); // a sleeping one where it is by now
+        line.key("x").value(at.x).key("y").value(at.y);
         line.key("speedX").value(enemy->m_fSpeedX).key("speedY").value(enemy->m_fSpeedY);
         line.endObject();
     }

@@ -23,6 +23,27 @@ private:
     bool& destroyed_;
 };
 
+// Runs its functions at each step and when stopped; never ends by itself.
+class Hook : public Action {
+public:
+    static Hook* create(std::function<void()> onStep, std::function<void()> onStop) {
+        return engine::create<Hook>(std::move(onStep), std::move(onStop));
+    }
+    void step(float) override { onStep_(); }
+    void stop() override {
+        onStop_();
+        Action::stop();
+    }
+    bool isDone() const override { return false; }
+
+private:
+    Hook(std::function<void()> onStep, std::function<void()> onStop)
+        : onStep_(std::move(onStep)), onStop_(std::move(onStop)) {}
+    template <typename T, typename... Args> friend T* engine::create(Args&&...);
+    std::function<void()> onStep_;
+    std::function<void()> onStop_;
+};
+
 } // namespace
 
 using ActionManagement = ActionFixture;
@@ -194,65 +215,75 @@ TEST_F(ActionManagement, SteppingFromInsideAStepIsRefused) {
 #endif
 }
 
-TEST_F(ActionManagement, ASleepingNodeIsWhereOneSteppedEveryFrameIsWheneverItIsLookedAt) {
-    // An out-and-back flight that flips a flag at each end (its rounds repeat, so a long sleep
-    // skips them), a leg that does not come back exactly, and a drift that never comes back
-    // (their rounds must all be replayed). An odd frame leaves time carried over meanwhile.
-    struct Case {
-        const char* what;
-        Vec2 start;
-        Vec2 out;
-        Vec2 back;
+TEST_F(ActionManagement, PausedActionsStepAgainInTheOrderTheyWereAdded) {
+    // Paused outside a step and from inside one; resumed, each takes its old turn again.
+    std::string order;
+    const auto logs = [&](char name) {
+        return RepeatForever::create(CallFunc::create([&order, name] { order += name; }));
     };
-    for (const Case c :
-         {Case{"out and back", Vec2(1280, 64), Vec2(-500, 0), Vec2(500, 0)},
-          Case{"uneven legs", Vec2(1000.1f, 3), Vec2(-333.3f, 1.1f), Vec2(333.3f, -1.1f)},
-          Case{"drift", Vec2(0, 0), Vec2(7.3f, 0), Vec2(7.3f, 0)}}) {
-        bool awakeFlipped = false;
-        bool asleepFlipped = false;
-        const auto flight = [&](bool& flipped) {
-            return RepeatForever::create(Sequence::create(
-                MoveBy::create(2, c.out), CallFunc::create([&] { flipped = true; }),
-                MoveBy::create(2, c.back), CallFunc::create([&] { flipped = false; })));
-        };
-        auto awake = node();
-        auto asleep = node();
-        awake->setPosition(c.start);
-        asleep->setPosition(c.start);
-        awake->runAction(flight(awakeFlipped));
-        asleep->runAction(flight(asleepFlipped));
-        frames(10);
-        ASSERT_TRUE(actions().sleepTarget(asleep.get())) << c.what;
-        int frame = 0;
-        for (int away : {1, 97, 613, 1999, 2990}) {
-            for (int i = 0; i < away; ++i) {
-                actions().update(++frame == 5000 ? 0.013f : kDt);
-            }
-            EXPECT_EQ(asleep->position(), awake->position()) << c.what << " after " << frame;
-            EXPECT_EQ(asleepFlipped, awakeFlipped) << c.what << " after " << frame;
-        }
-        frames(1500);
-        actions().wakeTarget(asleep.get());
-        EXPECT_EQ(asleepFlipped, awakeFlipped) << c.what; // caught up when woken
-        frames(77);
-        EXPECT_EQ(asleep->position(), awake->position()) << c.what;
-        asleep->stopAllActions();
-        awake->stopAllActions();
-    }
+    auto a = node();
+    auto b = node();
+    auto c = node();
+    a->runAction(logs('a'));
+    b->runAction(logs('b'));
+    c->runAction(CallFunc::create([&] { c->pause(); }));
+    c->runAction(logs('c'));
+    b->pause();
+    frame();
+    EXPECT_EQ(order, "a");
+    order.clear();
+    frames(3);
+    EXPECT_EQ(order, "aaa");
+    order.clear();
+    c->resume();
+    b->resume();
+    frame();
+    EXPECT_EQ(order, "abc");
 }
 
-TEST_F(ActionManagement, OnlyANodeWithOneEndlessActionCanSleep) {
-    auto finite = node();
-    finite->runAction(MoveBy::create(1, Vec2(10, 0)));
-    auto twoEndless = node();
-    twoEndless->runAction(RepeatForever::create(MoveBy::create(1, Vec2(10, 0))));
-    twoEndless->runAction(RepeatForever::create(MoveBy::create(1, Vec2(0, 10))));
-    auto idle = node();
-    EXPECT_FALSE(actions().sleepTarget(finite.get()));
-    EXPECT_FALSE(actions().sleepTarget(twoEndless.get()));
-    EXPECT_TRUE(actions().sleepTarget(idle.get()));
-    // Refused, they go on as before.
-    frames(30);
-    EXPECT_FLOAT_EQ(finite->position().x, 5);
-    EXPECT_FLOAT_EQ(twoEndless->position().y, 5);
+TEST_F(ActionManagement, CallbacksMayStartActionsOnTheirNodeWhilePausingStoppingOrRemovingIt) {
+    // A step that pauses, stops or removes its own node and then starts many actions on it,
+    // and a stop that starts many more: the node's list grows while it is being walked.
+    struct Case {
+        const char* what;
+        void (*act)(Node&);
+        std::size_t running; // after the step
+        bool moves;          // whether what the step started runs
+    };
+    for (const Case c : {Case{"pause", [](Node& n) { n.pause(); }, 41, true},
+                         Case{"stop", [](Node& n) { n.stopAllActions(); }, 40, true},
+                         Case{"removal", [](Node& n) { n.removeFromParent(); }, 40, false}}) {
+        auto root = node();
+        auto n = node();
+        root->addChild(n.get());
+        const auto startMany = [&] {
+            for (int i = 0; i < 40; ++i) {
+                n->runAction(MoveBy::create(1, Vec2(1, 0)));
+            }
+        };
+        int steps = 0;
+        int stops = 0;
+        n->runAction(Hook::create(
+            [&] {
+                if (++steps == 1) {
+                    c.act(*n);
+                    startMany();
+                }
+            },
+            [&] {
+                if (++stops == 1) {
+                    startMany(); // stopped with the node's others: these go too
+                }
+            }));
+        frame();
+        EXPECT_EQ(n->numberOfRunningActions(), c.running) << c.what;
+        frames(30);
+        EXPECT_EQ(steps, 1) << c.what;
+        EXPECT_EQ(n->position().x > 0, c.moves) << c.what;
+        n->resume();
+        frame();
+        EXPECT_EQ(steps, c.running == 41 ? 2 : 1) << c.what;
+        n->stopAllActions();
+        EXPECT_EQ(n->numberOfRunningActions(), 0u) << c.what;
+    }
 }

@@ -73,9 +73,9 @@ TEST_F(SchedulerOrder, RescheduleWithAnotherPriorityMovesTheUpdate) {
     scheduler.unscheduleAll();
 }
 
-TEST_F(SchedulerOrder, ASuspendedUpdateComesBackInItsPlace) {
-    // Set aside outside and inside a frame, brought back outside and inside one (from the
-    // next frame on), joined meanwhile by later updates, and unscheduled while aside.
+TEST_F(SchedulerOrder, APausedUpdateComesBackInItsPlace) {
+    // Paused outside and inside a frame, resumed outside and inside one (from the next
+    // frame on), joined meanwhile by later updates, and unscheduled while paused.
     Scheduler scheduler;
     Probe* a = Probe::create(&journal, "a");
     Probe* b = Probe::create(&journal, "b");
@@ -84,22 +84,22 @@ TEST_F(SchedulerOrder, ASuspendedUpdateComesBackInItsPlace) {
     for (Probe* p : {a, b, c, gone}) {
         scheduler.scheduleUpdate(p, 0, false);
     }
-    scheduler.suspendUpdate(a);
-    scheduler.suspendUpdate(gone);
+    scheduler.pauseTarget(a);
+    scheduler.pauseTarget(gone);
     Probe* d = Probe::create(&journal, "d");
     scheduler.scheduleUpdate(d, 0, false);
     scheduler.unscheduleUpdate(gone);
-    Hook* suspender = Hook::create([&] { scheduler.suspendUpdate(c); });
-    scheduler.scheduleUpdate(suspender, -1, false);
+    Hook* pauser = Hook::create([&] { scheduler.pauseTarget(c); });
+    scheduler.scheduleUpdate(pauser, -1, false);
     scheduler.update(0);
     EXPECT_EQ(journal, (std::vector<std::string>{"update b", "update d"}));
     EXPECT_TRUE(scheduler.isUpdateScheduled(a));
     EXPECT_FALSE(scheduler.isUpdateScheduled(gone));
 
     journal.clear();
-    scheduler.unscheduleUpdate(suspender);
-    scheduler.restoreUpdate(a);
-    scheduler.scheduleUpdate(Hook::create([&] { scheduler.restoreUpdate(c); }), 1, false);
+    scheduler.unscheduleUpdate(pauser);
+    scheduler.resumeTarget(a);
+    scheduler.scheduleUpdate(Hook::create([&] { scheduler.resumeTarget(c); }), 1, false);
     scheduler.update(0);
     EXPECT_EQ(journal, (std::vector<std::string>{"update a", "update b", "update d"}));
     journal.clear();
