@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WriteFileAtomically.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -190,7 +191,13 @@ void KeyValueStore::ensureLoaded() {
     values_.clear();
     damaged_.clear();
     directory_ = files.getWritablePath();
-    std::string mainPath = directory_ + kFileName;
+    mainPath_ = directory_ + kFileName;
+    std::string linked = mainPath_;
+    std::string ignored; // a broken link is replaced like a damaged file
+    if (followLinks(linked, ignored) && FileUtils::isFileAtPath(linked)) {
+        mainPath_ = linked;
+    }
+    const std::string& mainPath = mainPath_;
     std::string backupPath = mainPath + ".bak";
     std::string why;
     ReadResult main = readStoreFile(mainPath, values_, why);
@@ -221,7 +228,7 @@ void KeyValueStore::ensureLoaded() {
 // temporary file takes its place. A kill at any point leaves either prefs.json or the
 // backup holding every value whose write had returned.
 void KeyValueStore::write() {
-    std::string mainPath = directory_ + kFileName;
+    const std::string& mainPath = mainPath_;
     std::string backupPath = mainPath + ".bak";
     std::string tempPath = mainPath + ".tmp";
     if (!writeSynced(tempPath, serialize(values_))) {
@@ -249,7 +256,7 @@ void KeyValueStore::write() {
         reportFailure(reason);
         return;
     }
-    syncDirectory(directory_);
+    syncDirectory(mainPath.substr(0, mainPath.rfind('/') + 1));
     mainFileGood_ = true;
 }
 

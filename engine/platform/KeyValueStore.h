@@ -56,6 +56,9 @@ private:
     bool loaded_ = false;
     // Folder the values were read from, ending with a separator; writes go there too.
     std::string directory_;
+    // prefs.json, or the regular file it links to: a linked store (a synced folder) is
+    // written beside its target and the link stays.
+    std::string mainPath_;
     // prefs.json holds good data, so the next write may keep it as the backup.
     bool mainFileGood_ = false;
     // Damaged regular files the last read found, still in place.

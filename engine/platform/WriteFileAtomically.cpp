@@ -14,30 +14,6 @@ namespace {
 // As many links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
 
-// The file `path` names once its symbolic links are followed (the target may not exist
-// yet); false when the links loop or cannot be read.
-bool followLinks(std::string& path, std::string& error) {
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return true;
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length < 0) {
-            error = path + ": " + std::strerror(errno);
-            return false;
-        }
-        const std::string named(target, static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        path = named.front() == '/' || slash == std::string::npos
-                   ? named
-                   : path.substr(0, slash + 1) + named;
-    }
-    error = path + ": " + std::strerror(ELOOP);
-    return false;
-}
-
 bool writeAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t wrote = ::write(fd, bytes, size);
@@ -110,6 +86,28 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
 }
 
 } // namespace
+
+bool followLinks(std::string& path, std::string& error) {
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        const std::string named(target, static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        path = named.front() == '/' || slash == std::string::npos
+                   ? named
+                   : path.substr(0, slash + 1) + named;
+    }
+    error = path + ": " + std::strerror(ELOOP);
+    return false;
+}
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string& error, bool syncToDisk) {

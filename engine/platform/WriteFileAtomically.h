@@ -15,4 +15,8 @@ namespace engine {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                                        std::string& error, bool syncToDisk = false);
 
+// Replaces `path` by the file it names once its symbolic links are followed (that file may
+// not exist yet); false with the reason in `error` when the links loop or cannot be read.
+[[nodiscard]] bool followLinks(std::string& path, std::string& error);
+
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +94,26 @@ TEST_F(KeyValueStoreTest, KeepsThePreviousGoodCopyAsTheBackup) {
     ASSERT_TRUE(backup.IsObject());
     EXPECT_EQ(backup["reccord_level"].GetInt(), 2);
     EXPECT_FALSE(std::filesystem::exists(prefsPath() + ".tmp"));
+}
+
+// A store linked into another folder (a synced one) is written there and stays linked; a
+// link to a device is replaced like a damaged file, never written through.
+TEST_F(KeyValueStoreTest, ALinkedStoreIsWrittenWhereItLeadsAndStaysALink) {
+    const std::string target = dir_.file("synced/prefs.json", "{\"level\":2}");
+    std::filesystem::create_symlink(target, prefsPath());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("level"), 2);
+    store().setIntegerForKey("level", 3);
+    EXPECT_TRUE(std::filesystem::is_symlink(prefsPath()));
+    EXPECT_NE(readFile(target).find("\"level\":3"), std::string::npos) << readFile(target);
+    EXPECT_NE(readFile(target + ".bak").find("\"level\":2"), std::string::npos);
+
+    std::filesystem::remove(prefsPath());
+    std::filesystem::create_symlink("/dev/zero", prefsPath());
+    store().reload();
+    store().setIntegerForKey("level", 4);
+    EXPECT_FALSE(std::filesystem::is_symlink(prefsPath()));
+    EXPECT_NE(readFile(prefsPath()).find("\"level\":4"), std::string::npos);
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsReportedAndTheBackupUsedAndKept) {
