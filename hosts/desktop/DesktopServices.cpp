@@ -7,7 +7,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/curl/CurlHttpBackend.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/GameApplication.h"
@@ -29,7 +28,7 @@ DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
     }
     // Downloads run on for the process, as the phone's do: one backend, installed once.
     if (!engine::HttpClient::instance().hasBackend()) {
-        engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
+        engine::HttpClient::instance().setBackend(httpBackend());
     }
     PlatfromUtil::setHost(&host_);
     engine::KeyValueStore::instance().setWriteFailureListener(

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class HttpBackend;
+}
+
 namespace desktop {
 
 // The engine's services wired the one way every desktop run of the game has them, in the
@@ -35,6 +39,10 @@ public:
     void shutDown();
 
 private:
+    // The build's download backend: libcurl on the desktop (DesktopServicesHttp.cpp), the
+    // browser's fetch in the web build (hosts/web/WebServicesHttp.cpp).
+    static std::unique_ptr<engine::HttpBackend> httpBackend();
+
     HostActivity host_;
     std::unique_ptr<DesktopOptions> options_;
     bool shutDown_ = false;
