@@ -26,15 +26,13 @@ public:
     // contentSize() can lag behind a change until the label is drawn or measured here.
     const Size& contentSize() const;
 
-    // Brings the size up to date first, so that culling sees the text's real box.
+    // Brings the size up to date first, so that the box tested for drawing is the text's.
     void visit(Renderer& renderer, const Transform& parentTransform) override;
     void draw(Renderer& renderer, const Transform& transform) override;
 
 protected:
     Label(std::string text, std::string fontFile, float fontSize);
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
-    // Its stored size lags behind a new text until it is visited.
-    DrawReach drawReach() const override { return DrawReach::Anywhere; }
 
 private:
     // Renders the text when it changed and a renderer is there to do it.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace engine {
 
@@ -22,31 +21,6 @@ Rect transformedRect(const Transform& t, const Rect& r) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-Rect unite(const Rect& a, const Rect& b) {
-    const float x0 = std::min(a.minX(), b.minX());
-    const float y0 = std::min(a.minY(), b.minY());
-    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
-}
-
-bool isFinite(const Rect& r) {
-    return std::isfinite(r.minX()) && std::isfinite(r.maxX()) && std::isfinite(r.minY()) &&
-           std::isfinite(r.maxY());
-}
-
-// The visible rectangle, a little larger, for testing children's extents against it. Extents
-// are carried up through each node's own transform, visit()'s test for drawing goes through
-// the combined one; near the edge their roundings differ by a few float steps of the
-// coordinates and translations involved, and this margin covers that many times over, so a
-// child is skipped only when visit() would have drawn nothing of it.
-Rect widened(const Rect& visible, const Transform& world) {
-    const float far = std::max({std::abs(visible.minX()), std::abs(visible.maxX()),
-                                std::abs(visible.minY()), std::abs(visible.maxY())}) +
-                      std::abs(world.tx) + std::abs(world.ty);
-    const float margin = 1 + far * 1e-4f;
-    return Rect(visible.minX() - margin, visible.minY() - margin, visible.size.width + 2 * margin,
-                visible.size.height + 2 * margin);
-}
-
 } // namespace
 
 Node::Node() = default;
@@ -55,7 +29,6 @@ Node::~Node() {
     Director::instance().eventDispatcher()->removeEventListenersForTarget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
-        child->staleSlot_ = kFresh;
         child->release();
     }
 }
@@ -89,18 +62,8 @@ void Node::addChild(Node* child, int localZOrder) {
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival_++;
-    if (!below_) {
-        below_ = std::make_unique<ChildExtents>();
-    }
-    child->indexInParent_ = static_cast<unsigned>(children_.size());
     children_.push_back(child);
-    below_->each.emplace_back();
-    if (below_->blocks.size() * ChildExtents::kBlock < children_.size()) {
-        below_->blocks.emplace_back();
-    }
     childrenDirty_ = true;
-    child->staleSlot_ = kFresh;
-    child->extentChanged();
     if (running_) {
         child->onEnter();
     }
@@ -138,17 +101,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
-        below_->each.erase(below_->each.begin() + (it - children_.begin()));
         children_.erase(it);
-        below_->moved = true; // the indices and unions follow once, however many leave
-    }
-    if (child->staleSlot_ != kFresh) {
-        // The last stale child takes its slot: a whole level leaving costs what it has.
-        std::vector<Node*>& stale = below_->stale;
-        stale[child->staleSlot_] = stale.back();
-        stale[child->staleSlot_]->staleSlot_ = child->staleSlot_;
-        stale.pop_back();
-        child->staleSlot_ = kFresh;
     }
     child->parent_ = nullptr;
 }
@@ -193,9 +146,6 @@ void Node::sortChildren() {
     if (!childrenDirty_) {
         return;
     }
-    if (below_->moved) {
-        reindexChildren(); // each child's index must name its extent's slot
-    }
     std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_) {
             return a->localZOrder_ < b->localZOrder_;
@@ -203,65 +153,38 @@ void Node::sortChildren() {
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenDirty_ = false;
-    std::vector<Extent> sorted(children_.size());
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        sorted[i] = below_->each[children_[i]->indexInParent_];
-    }
-    below_->each.swap(sorted);
-    reindexChildren();
-}
-
-void Node::reindexChildren() {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->indexInParent_ = static_cast<unsigned>(i);
-    }
-    // Touching every child anyway: a chance to shrink the unions to what is there.
-    ChildExtents& below = *below_;
-    below.blocks.assign((children_.size() + ChildExtents::kBlock - 1) / ChildExtents::kBlock,
-                        Extent());
-    below.all = Extent();
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        below.blocks[i / ChildExtents::kBlock].include(below.each[i]);
-        below.all.include(below.each[i]);
-    }
-    below.moved = false;
 }
 
 void Node::forEachInDrawOrder(const std::function<void(Node*)>& visit) {
     sortChildren();
-    auto it = children_.begin();
-    for (; it != children_.end() && (*it)->localZOrder_ < 0; ++it) {
-        (*it)->forEachInDrawOrder(visit);
+    // The callback may change the tree: walk a retained copy, skipping what was removed.
+    const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    auto it = children.begin();
+    for (; it != children.end() && (*it)->localZOrder_ < 0; ++it) {
+        if ((*it)->parent_ == this) {
+            (*it)->forEachInDrawOrder(visit);
+        }
     }
     visit(this);
-    for (; it != children_.end(); ++it) {
-        (*it)->forEachInDrawOrder(visit);
+    for (; it != children.end(); ++it) {
+        if ((*it)->parent_ == this) {
+            (*it)->forEachInDrawOrder(visit);
+        }
     }
 }
 
 // --- properties ----------------------------------------------------------------
 
-// The setters mark the extent only on a change: frame animations set the same size each frame.
-
 void Node::setPosition(const Vec2& position) {
-    if (position != position_) {
-        position_ = position;
-        extentChanged();
-    }
+    position_ = position;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    if (anchor != anchor_) {
-        anchor_ = anchor;
-        extentChanged();
-    }
+    anchor_ = anchor;
 }
 
 void Node::setContentSize(const Size& size) {
-    if (size != contentSize_) {
-        contentSize_ = size;
-        extentChanged();
-    }
+    contentSize_ = size;
 }
 
 void Node::setScale(float scale) {
@@ -270,17 +193,11 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScaleX(float scale) {
-    if (scale != scaleX_) {
-        scaleX_ = scale;
-        extentChanged();
-    }
+    scaleX_ = scale;
 }
 
 void Node::setScaleY(float scale) {
-    if (scale != scaleY_) {
-        scaleY_ = scale;
-        extentChanged();
-    }
+    scaleY_ = scale;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -303,10 +220,6 @@ unsigned char Node::displayedOpacity() const {
 // --- geometry --------------------------------------------------------------------
 
 Transform Node::nodeToParentTransform() const {
-    return placement();
-}
-
-Transform Node::placement() const {
     // translate(position) * scale * translate(-anchor * contentSize)
     return {scaleX_, scaleY_, position_.x - anchor_.x * contentSize_.width * scaleX_,
             position_.y - anchor_.y * contentSize_.height * scaleY_};
@@ -455,114 +368,27 @@ void Node::visit(Renderer& renderer, const Transform& parentTransform) {
     }
     const Transform world = parentTransform.combine(nodeToParentTransform());
     sortChildren();
-    refreshChildExtents();
-    const View* view = Director::instance().view();
-    const Rect visible = view ? view->visibleRect() : Rect();
-    const Rect reach = widened(visible, world);
-    // Children from..to in order, skipping each block and each child that cannot show.
-    const auto visitChildren = [&](std::size_t from, std::size_t to) {
-        constexpr std::size_t kBlock = ChildExtents::kBlock;
-        for (std::size_t i = from; i < to;) {
-            const std::size_t blockEnd = std::min(to, (i / kBlock + 1) * kBlock);
-            if (view && !below_->blocks[i / kBlock].mayShow(world, reach)) {
-                i = blockEnd;
-                continue;
-            }
-            for (; i < blockEnd; ++i) {
-                if (!view || below_->each[i].mayShow(world, reach)) {
-                    children_[i]->visit(renderer, world);
-                }
-            }
-        }
-    };
-    std::size_t behind = 0;
-    while (behind < children_.size() && children_[behind]->localZOrder_ < 0) {
-        ++behind;
+    // Index loops: drawing does not change the tree, and must not.
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->visit(renderer, world);
     }
-    visitChildren(0, behind);
-    // A node without a size may draw anything (or nothing): it is never culled.
+    drawSelf(renderer, world);
+    for (; i < children_.size(); ++i) {
+        children_[i]->visit(renderer, world);
+    }
+}
+
+void Node::drawSelf(Renderer& renderer, const Transform& world) {
+    // A node without a size may draw anything (or nothing): it is never skipped.
+    const View* view = Director::instance().view();
     const bool sized = contentSize_.width > 0 && contentSize_.height > 0;
-    if (!view || !sized || transformedRect(world, Rect(Vec2(), contentSize_)).intersects(visible)) {
+    if (!view || !sized ||
+        transformedRect(world, Rect(Vec2(), contentSize_)).intersects(view->visibleRect())) {
         draw(renderer, world);
     }
-    visitChildren(behind, children_.size());
 }
 
 void Node::draw(Renderer&, const Transform&) {}
-
-Node::DrawReach Node::drawReach() const {
-    if (contentSize_.width > 0 && contentSize_.height > 0) {
-        return DrawReach::ContentBox;
-    }
-    return typeid(*this) == typeid(Node) ? DrawReach::Nothing : DrawReach::Anywhere;
-}
-
-void Node::Extent::include(const Extent& other) {
-    if (kind == Kind::Unbounded || other.kind == Kind::Empty) {
-        return;
-    }
-    if (kind == Kind::Empty || other.kind == Kind::Unbounded) {
-        *this = other;
-        return;
-    }
-    box = unite(box, other.box);
-}
-
-bool Node::Extent::mayShow(const Transform& world, const Rect& reach) const {
-    switch (kind) {
-    case Kind::Empty:
-        return false;
-    case Kind::Box:
-        return transformedRect(world, box).intersects(reach);
-    case Kind::Unbounded:
-        break;
-    }
-    return true;
-}
-
-void Node::extentChanged() {
-    for (Node* n = this; n->parent_ && n->staleSlot_ == kFresh; n = n->parent_) {
-        std::vector<Node*>& stale = n->parent_->below_->stale;
-        n->staleSlot_ = stale.size();
-        stale.push_back(n);
-    }
-}
-
-void Node::refreshChildExtents() {
-    if (!below_) {
-        return;
-    }
-    ChildExtents& below = *below_;
-    if (below.moved) {
-        reindexChildren();
-    }
-    for (Node* child : below.stale) {
-        child->staleSlot_ = kFresh;
-        const std::size_t i = child->indexInParent_;
-        below.each[i] = child->extentInParent();
-        below.blocks[i / ChildExtents::kBlock].include(below.each[i]);
-        below.all.include(below.each[i]);
-    }
-    below.stale.clear();
-}
-
-Node::Extent Node::extentInParent() {
-    // Always first, so that no stale node is left under a fresh one.
-    refreshChildExtents();
-    const DrawReach reach = drawReach();
-    Extent local = below_ ? below_->all : Extent();
-    if (reach == DrawReach::Anywhere || local.kind == Extent::Kind::Unbounded) {
-        return {Extent::Kind::Unbounded, Rect()};
-    }
-    if (reach == DrawReach::ContentBox) {
-        local.include({Extent::Kind::Box, Rect(Vec2(), contentSize_)});
-    }
-    if (local.kind == Extent::Kind::Empty) {
-        return local;
-    }
-    const Rect box = transformedRect(placement(), local.box);
-    // A NaN would fall out of the unions' min/max, where visit() draws such a node.
-    return {isFinite(box) ? Extent::Kind::Box : Extent::Kind::Unbounded, box};
-}
 
 } // namespace engine

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,8 +115,9 @@ public:
     virtual void resume();
 
     // --- drawing ------------------------------------------------------------
-    // Draws this node and its children; skips what lies wholly outside the visible area, and
-    // a whole subtree when nothing in it can show.
+    // Draws this node and its children; a sized node wholly outside the visible area is not
+    // drawn, but its children are still visited. A container that knows where its children
+    // lie may skip those that cannot show by overriding this.
     virtual void visit(Renderer& renderer, const Transform& parentTransform);
     // Draws this node alone; the base node draws nothing.
     virtual void draw(Renderer& renderer, const Transform& transform);
@@ -127,62 +127,16 @@ protected:
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
     ~Node() override;
 
-    // Children sorted for drawing (stable by z, then order of arrival), and their extents
-    // along with them.
+    // Children sorted for drawing (stable by z, then order of arrival).
     void sortChildren();
     // Detaches without touching the child's reference count.
     void detachChild(Node* child, bool cleanup);
-
-    // What a parent may assume of this node's own drawing when it skips whole subtrees out of
-    // view. A class whose visit() does work of its own must answer Anywhere, and that work
-    // must stay within its own subtree; the answer may change only with the size.
-    enum class DrawReach {
-        Nothing,    // draws nothing itself
-        ContentBox, // drawn only when its content box is in view, as visit() tests
-        Anywhere,   // may draw anywhere, or must be visited: its ancestors are never skipped
-    };
-    // Sized nodes: ContentBox. Without a size a node is drawn wherever it is, so Anywhere,
-    // except the plain Node, whose draw() draws nothing.
-    virtual DrawReach drawReach() const;
+    // Draws this node alone when it may show: a sized node only when its box meets the
+    // visible area.
+    void drawSelf(Renderer& renderer, const Transform& world);
 
 private:
-    // Where a child's subtree may draw, in its parent's coordinates.
-    struct Extent {
-        enum class Kind : unsigned char { Empty, Box, Unbounded };
-        Kind kind = Kind::Empty;
-        Rect box;
-
-        // Grows to cover other as well.
-        void include(const Extent& other);
-        // Whether anything in it may show in `reach` (the visible rectangle with a margin)
-        // when its parent is drawn under `world`.
-        bool mayShow(const Transform& world, const Rect& reach) const;
-    };
-
     void setCallbacksPaused(bool paused);
-    // The transform from the stored place.
-    Transform placement() const;
-    // This node moved, resized or changed below: the record its parent keeps of it is stale,
-    // and so is the parent's in the grandparent, and so on up. A stale node's parent is stale.
-    void extentChanged();
-    // Works out again the extents of the stale children (and theirs first).
-    void refreshChildExtents();
-    // This node's extent in its parent, from its own box and its children's extents.
-    Extent extentInParent();
-    // Each child's index from its place, and the unions from the extents.
-    void reindexChildren();
-
-    // What a node with children keeps so that visit() skips an out-of-view child without
-    // touching it, and a block of kBlock children at a time by their union. The unions only
-    // grow until reindexChildren().
-    struct ChildExtents {
-        static constexpr std::size_t kBlock = 64;
-        std::vector<Extent> each;   // by index in children_
-        std::vector<Extent> blocks; // children [b * kBlock, (b + 1) * kBlock) in blocks[b]
-        Extent all;
-        std::vector<Node*> stale; // children whose extent must be worked out again
-        bool moved = false;       // removals since the indices were last assigned
-    };
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -203,11 +157,6 @@ private:
     bool cascadeOpacity_ = false;
     Color3B color_;
     bool running_ = false;
-    // Last, to keep the members read every frame together.
-    static constexpr std::size_t kFresh = SIZE_MAX;
-    std::size_t staleSlot_ = kFresh; // where the parent lists this node as stale, if it does
-    unsigned indexInParent_ = 0;
-    std::unique_ptr<ChildExtents> below_; // made with the first child
 };
 
 } // namespace engine

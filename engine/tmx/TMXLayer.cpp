@@ -101,7 +101,7 @@ Sprite* TMXLayer::tileAt(int col, int row) {
     }
     const std::size_t index = cellIndex(col, row);
     if (auto it = sprites_.find(index); it != sprites_.end()) {
-        return it->second.get();
+        return it->second.sprite.get();
     }
     const TMXTilesetInfo& tileset = map_->tilesets[static_cast<std::size_t>(tilesetIndex)];
     Sprite* sprite = Sprite::create();
@@ -122,7 +122,7 @@ Sprite* TMXLayer::tileAt(int col, int row) {
     }
     sprite->setPosition(box.origin);
     addChild(sprite, 0);
-    sprites_.emplace(index, sprite);
+    sprites_.emplace(index, CellSprite{sprite, nextOrder_++});
     drawnBySprite_[index] = true;
     return sprite;
 }
@@ -134,7 +134,7 @@ void TMXLayer::removeTileAt(int col, int row) {
     const std::size_t index = cellIndex(col, row);
     gids_[index] = 0;
     if (auto it = sprites_.find(index); it != sprites_.end()) {
-        removeChild(it->second.get());
+        removeChild(it->second.sprite.get());
         sprites_.erase(it);
     }
     drawnBySprite_[index] = false;
@@ -167,6 +167,47 @@ bool TMXLayer::visibleCells(const Transform& transform, CellRange& range) const 
     range.firstRow = std::max(0, height_ - 1 - fromBottomHigh);
     range.lastRow = std::min(height_ - 1, height_ - 1 - fromBottomLow);
     return range.firstCol <= range.lastCol && range.firstRow <= range.lastRow;
+}
+
+void TMXLayer::visit(Renderer& renderer, const Transform& parentTransform) {
+    if (!isVisible()) {
+        return;
+    }
+    if (children().size() != sprites_.size()) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    const Transform world = parentTransform.combine(nodeToParentTransform());
+    shown_.clear();
+    CellRange range{};
+    if (visibleCells(world, range)) {
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int col = range.firstCol; col <= range.lastCol; ++col) {
+                const std::size_t index = cellIndex(col, row);
+                if (!drawnBySprite_[index]) {
+                    continue;
+                }
+                auto it = sprites_.find(index);
+                if (it != sprites_.end() && it->second.sprite->parent() == this) {
+                    shown_.push_back(&it->second);
+                }
+            }
+        }
+    }
+    // The order a walk over the children would take: by z, then as they were made.
+    std::sort(shown_.begin(), shown_.end(), [](const CellSprite* a, const CellSprite* b) {
+        const int za = a->sprite->localZOrder();
+        const int zb = b->sprite->localZOrder();
+        return za != zb ? za < zb : a->order < b->order;
+    });
+    std::size_t i = 0;
+    for (; i < shown_.size() && shown_[i]->sprite->localZOrder() < 0; ++i) {
+        shown_[i]->sprite->visit(renderer, world);
+    }
+    drawSelf(renderer, world);
+    for (; i < shown_.size(); ++i) {
+        shown_[i]->sprite->visit(renderer, world);
+    }
 }
 
 void TMXLayer::draw(Renderer& renderer, const Transform& transform) {

@@ -14,7 +14,8 @@ namespace engine {
 // One tile layer of a map. Cell (col, row), row 0 at the top, has its lower-left corner at
 // (col * tileW, (H - 1 - row) * tileH) in layer coordinates. Cells are drawn straight from
 // the tileset texture, only those inside the visible area; a cell whose sprite was asked
-// for with tileAt is drawn by that sprite instead (hide it to hide the tile). Horizontal and
+// for with tileAt is drawn by that sprite instead (hide it to hide the tile), and only while
+// its cell is in view, so the sprites of a long layer cost what the screen shows. Horizontal and
 // vertical flips are drawn; the diagonal flag (a transpose) is kept but not drawn, as
 // quads have no rotation.
 class TMXLayer : public Node {
@@ -50,6 +51,9 @@ public:
     // Lower-left corner of the cell, in layer coordinates.
     Vec2 positionAt(int col, int row) const;
 
+    // Visits the sprites of the cells in view only, in the order they were made; with
+    // children of other kinds as well, every child.
+    void visit(Renderer& renderer, const Transform& parentTransform) override;
     void draw(Renderer& renderer, const Transform& transform) override;
 
 protected:
@@ -59,6 +63,10 @@ protected:
 private:
     struct CellRange {
         int firstCol, lastCol, firstRow, lastRow;
+    };
+    struct CellSprite {
+        RefPtr<Sprite> sprite;
+        unsigned order; // rank by time of making, the order children are drawn in
     };
 
     bool initWithMap(std::shared_ptr<const TMXMapInfo> map, std::size_t index);
@@ -81,7 +89,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> gids_;
-    std::unordered_map<std::size_t, RefPtr<Sprite>> sprites_;
+    std::unordered_map<std::size_t, CellSprite> sprites_;
+    unsigned nextOrder_ = 0;
+    std::vector<const CellSprite*> shown_; // the frame's sprites in view, kept for its capacity
     std::vector<bool> drawnBySprite_;
     std::vector<RefPtr<Texture>> textures_;
     std::vector<bool> textureTried_;

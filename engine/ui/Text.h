@@ -33,8 +33,6 @@ public:
 protected:
     Text() = default;
     template <typename T, typename... Args> friend T* engine::create(Args&&...);
-    // Its box follows the text only as it is visited.
-    DrawReach drawReach() const override { return DrawReach::Anywhere; }
 
 private:
     bool initText(const std::string& text, const std::string& fontFile, float fontSize);

@@ -25,6 +25,8 @@ namespace {
 constexpr float kCellSize = 64;
 // Far more than the view scrolls in a frame or any enemy's art overhangs its body.
 constexpr float kWakeMargin = 512;
+// How far from its cell's middle a pickup or water sprite may draw: its art is a cell wide.
+constexpr float kCellReach = 2 * kCellSize;
 // What a map may spawn (enemies, coins, gold blocks, water cells): 68 times the 147 of the
 // busiest level, and a map that full still plays at 60 frames a second.
 constexpr std::size_t kMaxObjects = 10000;
@@ -88,7 +90,8 @@ void runForever(engine::Node* node, AnimationType type) {
 
 } // namespace
 
-MapView::MapView() : m_pLandLayer(nullptr), m_pWaterLayer(nullptr) {
+MapView::MapView()
+    : m_pLandLayer(nullptr), m_pWaterLayer(nullptr), m_pPickups(nullptr), m_pWater(nullptr) {
     m_pMapView = nullptr;
     m_pSpriteArray.reserve(4);
 }
@@ -151,6 +154,12 @@ bool MapView::initMap() {
     m_pWaterLayer->setScale(kLayerScale);
     decoration->setScale(kLayerScale);
     setTileSize(engine::Size(kCellSize, kCellSize));
+    // Drawn where their sprites were once drawn among the map's children: after the first
+    // layer, pickups before water, both before whatever comes later.
+    m_pPickups = engine::ColumnGroup::create(kCellReach);
+    m_pWater = engine::ColumnGroup::create(kCellReach);
+    addChild(m_pPickups, 0);
+    addChild(m_pWater, 0);
     initObjects();
     initWater();
     scheduleUpdate();
@@ -243,8 +252,9 @@ void MapView::restEnemiesOffScreen() {
     m_offScreenEnemies.update(m_pEnemyArray, left - kWakeMargin, right + kWakeMargin);
 }
 
-engine::Sprite* MapView::addObjectSprite(const std::string& frameName, const std::string& kind,
-                                         int column, int row, float scale) {
+engine::Sprite* MapView::addObjectSprite(engine::Node* group, const std::string& frameName,
+                                         const std::string& kind, int column, int row,
+                                         float scale) {
     engine::Sprite* sprite = makeFrameSprite(frameName);
     const engine::Vec2 corner =
         tilecoordToPosition(engine::Vec2(static_cast<float>(column), static_cast<float>(row)));
@@ -252,7 +262,7 @@ engine::Sprite* MapView::addObjectSprite(const std::string& frameName, const std
     sprite->setTag(tagOf(column, row));
     sprite->setName(kind);
     sprite->setScale(scale);
-    addChild(sprite, 0);
+    group->addChild(sprite, 0);
     return sprite;
 }
 
@@ -277,13 +287,14 @@ void MapView::initObjects() {
                 break;
             case kTileTypeGoldBlock:
                 tile->setVisible(false);
-                runForever(addObjectSprite("glod_block1.png", "goldBlock", c, r, kLayerScale),
-                           AnimationType::GoldBlock);
+                runForever(
+                    addObjectSprite(m_pPickups, "glod_block1.png", "goldBlock", c, r, kLayerScale),
+                    AnimationType::GoldBlock);
                 break;
             case kTileTypeCoin:
                 DataUtil::iTotalCoin += 100;
                 tile->setVisible(false);
-                runForever(addObjectSprite("strawberry1.png", "coin", c, r, 1),
+                runForever(addObjectSprite(m_pPickups, "strawberry1.png", "coin", c, r, 1),
                            AnimationType::Strawberry);
                 break;
             case kTileTypeSnail:
@@ -331,7 +342,7 @@ void MapView::initWater() {
             }
             if (engine::Sprite* tile = m_pWaterLayer->tileAt(c, r)) {
                 tile->setVisible(false);
-                runForever(addObjectSprite("water1.png", "water", c, r, kLayerScale),
+                runForever(addObjectSprite(m_pWater, "water1.png", "water", c, r, kLayerScale),
                            AnimationType::Water);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/ColumnGroup.h"
 #include "engine/scene/Sprite.h"
 #include "engine/tmx/TMXLayer.h"
 #include "engine/tmx/TMXTiledMap.h"
@@ -90,8 +91,9 @@ private:
     void spawnEnemy(int type, int column, int row);
     // The earliest object sprite of this kind with the tag, or nullptr.
     engine::Sprite* objectSprite(int tag, const std::string& kind) const;
-    engine::Sprite* addObjectSprite(const std::string& frameName, const std::string& kind,
-                                    int column, int row, float scale);
+    // Into `group`, in the middle of the cell.
+    engine::Sprite* addObjectSprite(engine::Node* group, const std::string& frameName,
+                                    const std::string& kind, int column, int row, float scale);
     // The view, the enemies' activation window and the hero, in map x, with room for the
     // scroll of a frame.
     void restEnemiesOffScreen();
@@ -99,4 +101,8 @@ private:
     void contestWithHero(EnemyView& enemy, HeroView& hero);
 
     OffScreenEnemies m_offScreenEnemies;
+    // The coin and gold block sprites, and the water's, each in scan order (by column), so
+    // that drawing looks only at those near the view.
+    engine::ColumnGroup* m_pPickups;
+    engine::ColumnGroup* m_pWater;
 };

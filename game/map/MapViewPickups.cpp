@@ -18,10 +18,13 @@
 
 engine::Sprite* MapView::objectSprite(int tag, const std::string& kind) const {
     // Tags of different kinds can coincide (water under a block, the used-block scheme):
-    // the kind tells them apart.
-    for (engine::Node* child : children()) {
-        if (child->tag() == tag && child->name() == kind) {
-            return static_cast<engine::Sprite*>(child);
+    // the kind tells them apart. Coins and gold blocks are pickups; used blocks come later.
+    for (const engine::Node* holder :
+         {static_cast<const engine::Node*>(m_pPickups), static_cast<const engine::Node*>(this)}) {
+        for (engine::Node* child : holder->children()) {
+            if (child->tag() == tag && child->name() == kind) {
+                return static_cast<engine::Sprite*>(child);
+            }
         }
     }
     return nullptr;
@@ -80,7 +83,7 @@ void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
         gold->stopAllActions();
         engine::Sprite* used = makeFrameSprite("block.png");
         used->setPosition(gold->position());
-        removeChild(gold, true);
+        gold->removeFromParent(true);
         used->setTag(c * 1000 + r);
         used->setName("usedBlock");
         used->setScale(kLayerScale);

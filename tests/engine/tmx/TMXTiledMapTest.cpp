@@ -40,6 +40,8 @@ protected:
         Director::instance().setView(view);
     }
 
+    TMXTiledMap* wideMap();
+
     tmxtest::RecordingRenderer renderer;
     std::vector<RefPtr<TMXTiledMap>> held;
 };
@@ -162,8 +164,9 @@ TEST_F(TMXTiledMapTest, ACellWithASpriteIsDrawnByItsSpriteOnly) {
     EXPECT_EQ(atCorner, 1);
 }
 
-TEST_F(TMXTiledMapTest, OnlyCellsInsideTheVisibleAreaAreDrawn) {
-    // 100 x 12 cells of 128 pixels, shown at half scale and scrolled 1000 pixels left.
+// 100 x 12 cells of 128 pixels in layer "land", shown at half scale and scrolled 1000
+// pixels left, with the view on.
+TMXTiledMap* TMXTiledMapTest::wideMap() {
     std::string csv;
     for (int i = 0; i < 100 * 12; ++i) {
         csv += i ? ",1" : "1";
@@ -175,13 +178,20 @@ TEST_F(TMXTiledMapTest, OnlyCellsInsideTheVisibleAreaAreDrawn) {
                                                                 tmxtest::csvLayerXml("land", csv),
                                                             100, 12, 128),
                                             "", "wide.tmx");
-    ASSERT_TRUE(parsed) << parsed.error;
+    if (!parsed) {
+        ADD_FAILURE() << parsed.error;
+        return nullptr;
+    }
     TMXTiledMap* map = keep(TMXTiledMap::createWithMapInfo(std::move(*parsed.map)));
-    TMXLayer* land = map->getLayer("land");
-    land->setScale(0.5f);
+    map->getLayer("land")->setScale(0.5f);
     map->setPosition(Vec2(-1000, 0));
     showView();
+    return map;
+}
 
+TEST_F(TMXTiledMapTest, OnlyCellsInsideTheVisibleAreaAreDrawn) {
+    TMXTiledMap* map = wideMap();
+    ASSERT_NE(map, nullptr);
     map->visit(renderer, Transform());
     // Columns 15 (x 960..1024 in the map) to 30, rows 3 to 11 (the bottom nine).
     EXPECT_EQ(renderer.quads.size(), 16u * 9u);
@@ -199,6 +209,40 @@ TEST_F(TMXTiledMapTest, OnlyCellsInsideTheVisibleAreaAreDrawn) {
 }
 
 // A camera far off, or cells far smaller than their tiles, must not overflow the cell range.
+TEST_F(TMXTiledMapTest, CellSpritesInViewAreDrawnInTheOrderTheyWereMade) {
+    // Made right to left, one far out of view, one taken away by hand: the walk over the
+    // cells in view must still draw the others as a walk over the children would.
+    TMXTiledMap* map = wideMap();
+    ASSERT_NE(map, nullptr);
+    TMXLayer* land = map->getLayer("land");
+    Sprite* right = land->tileAt(25, 6);
+    Sprite* left = land->tileAt(17, 6);
+    land->tileAt(90, 6);
+    Sprite* gone = land->tileAt(20, 6);
+    RefPtr<Sprite> held(gone);
+    for (Sprite* sprite : {right, left}) {
+        sprite->setColor(Color3B{1, 2, 3}); // told apart from the layer's own cells
+    }
+    const auto spriteQuads = [&] {
+        std::vector<float> xs;
+        for (const DrawQuad& q : renderer.quads) {
+            if (q.color == Color3B{1, 2, 3}) {
+                xs.push_back(q.destination.minX());
+            }
+        }
+        return xs;
+    };
+    map->visit(renderer, Transform());
+    EXPECT_EQ(spriteQuads(), (std::vector<float>{25 * 64 - 1000, 17 * 64 - 1000}));
+    const std::size_t withSprites = renderer.quads.size();
+
+    gone->removeFromParent();
+    renderer.quads.clear();
+    map->visit(renderer, Transform());
+    EXPECT_EQ(spriteQuads(), (std::vector<float>{25 * 64 - 1000, 17 * 64 - 1000}));
+    EXPECT_EQ(renderer.quads.size(), withSprites - 1); // its cell is drawn by nobody now
+}
+
 TEST_F(TMXTiledMapTest, FarOffViewsAndTinyCellsStayInRange) {
     tmxtest::MemoryFiles files;
     files.files["tiles8.png"] = "";

@@ -9,12 +9,12 @@ namespace {
 
 class MapBlocksTest : public mapfixture::MapTest {
 protected:
-    // Children of the map showing the frame.
+    // Pieces of the map showing the frame.
     static std::vector<engine::Sprite*> spritesOf(MapView* map, const char* frame) {
         std::vector<engine::Sprite*> out;
         engine::SpriteFrame* wanted =
             engine::SpriteFrameCache::instance().getSpriteFrameByName(frame);
-        for (engine::Node* child : map->children()) {
+        for (engine::Node* child : pieces(map)) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             if (sprite && sprite->spriteFrame() == wanted) {
                 out.push_back(sprite);
@@ -23,7 +23,7 @@ protected:
         return out;
     }
     static engine::ui::Text* textOf(MapView* map) {
-        for (engine::Node* child : map->children()) {
+        for (engine::Node* child : pieces(map)) {
             if (auto* text = dynamic_cast<engine::ui::Text*>(child)) {
                 return text;
             }
@@ -47,7 +47,7 @@ const std::vector<std::string> kWater = {"", "", "", "~......~"};
 TEST_F(MapBlocksTest, CollectingACoinRemovesItsTileAndShowsARisingText) {
     MapView* map = load(kLand, kWater);
     ASSERT_NE(map, nullptr);
-    engine::RefPtr<engine::Node> coin(map->getChildByTag(3)); // cell (0, 3)
+    engine::RefPtr<engine::Node> coin(pieceByTag(map, 3)); // cell (0, 3)
     ASSERT_TRUE(coin);
     const Vec2 coinAt = coin->position();
     DataUtil::iCurrentScore = 100;
@@ -146,7 +146,7 @@ TEST_F(MapBlocksTest, ASecondBreakWithinHalfASecondLosesItsFragmentsEarly) {
 TEST_F(MapBlocksTest, AGoldBlockReleasesAHeartThenBreaksOnTheNextBump) {
     MapView* map = load(kLand, kWater);
     ASSERT_NE(map, nullptr);
-    engine::RefPtr<engine::Node> gold(map->getChildByTag(503));
+    engine::RefPtr<engine::Node> gold(pieceByTag(map, 503));
     ASSERT_TRUE(gold);
     const Vec2 goldAt = gold->position();
     const std::size_t enemies = map->m_pEnemyArray.size();
@@ -159,7 +159,7 @@ TEST_F(MapBlocksTest, AGoldBlockReleasesAHeartThenBreaksOnTheNextBump) {
     EXPECT_EQ(heart->parent(), map);
     EXPECT_EQ(heart->position(), map->tilecoordToPosition(Vec2(6, 2))); // up and right
     EXPECT_EQ(gold->parent(), nullptr);
-    EXPECT_EQ(map->getChildByTag(503), nullptr);
+    EXPECT_EQ(pieceByTag(map, 503), nullptr);
     std::vector<engine::Sprite*> used = spritesOf(map, "block.png");
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]->tag(), 5003);
@@ -189,12 +189,12 @@ TEST_F(MapBlocksTest, BumpingGroundOrWaterDoesNothing) {
     MapView* map = load(kLand, kWater);
     ASSERT_NE(map, nullptr);
     DataUtil::iHeroBodyType = 1;
-    const std::size_t children = map->children().size();
+    const std::size_t children = pieces(map).size();
     map->crossedHeadBlock(Vec2(2, 4)); // ground
     map->crossedHeadBlock(Vec2(6, 3)); // open space
     EXPECT_EQ(map->getTileTypeforPos(Vec2(2, 4)), kTileTypeGround);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(map->children().size(), children);
+    EXPECT_EQ(pieces(map).size(), children);
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(MapViewTest, ScanMakesTheHeroCoinsBlocksAndWaterInTheirCells) {
         {4, 6, "glod_block1.png", 0.5f}, {7, 7, "water1.png", 0.5f},
     };
     for (const Object& o : objects) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(map->getChildByTag(o.column * 100 + o.row));
+        auto* sprite = dynamic_cast<engine::Sprite*>(pieceByTag(map, o.column * 100 + o.row));
         ASSERT_NE(sprite, nullptr) << o.frame;
         EXPECT_EQ(sprite->spriteFrame(),
                   engine::SpriteFrameCache::instance().getSpriteFrameByName(o.frame));
@@ -187,7 +187,7 @@ TEST_F(MapViewTest, ScanMakesTheHeroCoinsBlocksAndWaterInTheirCells) {
 TEST_F(MapViewTest, ASpriteTagSharedByABlockAndWaterFindsTheBlock) {
     MapView* map = load({"H...", "....", "....", ".G..", "####"}, {"", "", "", ".~.."});
     ASSERT_NE(map, nullptr);
-    auto* sprite = dynamic_cast<engine::Sprite*>(map->getChildByTag(103));
+    auto* sprite = dynamic_cast<engine::Sprite*>(pieceByTag(map, 103));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->spriteFrame(),
               engine::SpriteFrameCache::instance().getSpriteFrameByName("glod_block1.png"));
