@@ -32,24 +32,45 @@ void CurlHttpBackend::start(HttpTransfer transfer, Done done) {
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
     state.queue.push_back(Job{std::move(transfer), std::move(done)});
-    if (state.queue.size() > state.idle && workers_.size() < maxWorkers_) {
+    std::vector<std::thread> ended = takeEnded();
+    if (state.queue.size() > state.waiting && state.running < maxWorkers_) {
         try {
             workers_.emplace_back([shared = state_] { work(shared); });
+            ++state.running;
         } catch (const std::system_error& error) {
             // With a worker running the job only waits longer; with none it would wait for
             // ever.
-            if (workers_.empty()) {
+            if (state.running == 0) {
                 Job job = std::move(state.queue.back());
                 state.queue.pop_back();
                 lock.unlock();
                 job.done(job.transfer.finish(0, std::string("cannot start a download thread: ") +
                                                     error.what()));
-                return;
+                lock.lock();
             }
         }
     }
     lock.unlock();
     state.wake.notify_one();
+    for (std::thread& worker : ended) {
+        worker.join();
+    }
+}
+
+std::vector<std::thread> CurlHttpBackend::takeEnded() {
+    std::vector<std::thread> ended;
+    std::vector<std::thread::id>& ids = state_->ended;
+    for (auto it = workers_.begin(); !ids.empty() && it != workers_.end();) {
+        auto id = std::find(ids.begin(), ids.end(), it->get_id());
+        if (id == ids.end()) {
+            ++it;
+            continue;
+        }
+        ids.erase(id);
+        ended.push_back(std::move(*it));
+        it = workers_.erase(it);
+    }
+    return ended;
 }
 
 void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
@@ -57,13 +78,13 @@ void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
     CurlDownload download;
     std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
-        ++state.idle;
+        ++state.waiting;
         state.wake.wait(lock, [&state] {
-            return state.closing || (!state.queue.empty() && state.unhandled < state.maxUnhandled);
+            return state.closing || state.queue.empty() || state.unhandled < state.maxUnhandled;
         });
-        --state.idle;
-        if (state.closing) {
-            return;
+        --state.waiting;
+        if (state.closing || state.queue.empty()) {
+            break;
         }
         Job job = std::move(state.queue.front());
         state.queue.pop_front();
@@ -84,6 +105,8 @@ void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
         outcome = {};
         lock.lock();
     }
+    --state.running;
+    state.ended.push_back(std::this_thread::get_id());
 }
 
 } // namespace engine

@@ -16,9 +16,10 @@ namespace engine {
 // Downloads with libcurl on a small fixed pool of worker threads: requests beyond what the
 // workers are running wait in a queue, so a long list of downloads costs a queue entry
 // each, not a thread each. Workers start as the queue needs them, up to the pool's size,
-// and live until the backend goes. Nor do they run ahead of the main thread: while twice
-// the pool's size of finished downloads wait for it, no new one starts, so the bodies held
-// in memory stay bounded however slowly the main thread saves them.
+// and end when it is empty, so an idle game holds no download thread (nor TLS state that
+// would outlive the TLS library at exit). Nor do they run ahead of the main thread: while
+// twice the pool's size of finished downloads wait for it, no new one starts, so the
+// bodies held in memory stay bounded however slowly the main thread saves them.
 class CurlHttpBackend : public HttpBackend {
 public:
     static constexpr std::size_t kWorkers = 4;
@@ -42,7 +43,11 @@ private:
         std::mutex mutex;
         std::condition_variable wake;
         std::deque<Job> queue;
-        std::size_t idle = 0;
+        // Workers started and not yet ended; of those, the ones waiting for the main thread.
+        std::size_t running = 0;
+        std::size_t waiting = 0;
+        // Workers that have ended, to be joined.
+        std::vector<std::thread::id> ended;
         // Completions handed on and not yet handled by the main thread.
         std::size_t unhandled = 0;
         std::size_t maxUnhandled = 0;
@@ -50,6 +55,8 @@ private:
         std::atomic<bool> closing{false};
     };
     static void work(const std::shared_ptr<State>& state);
+    // Takes the ended workers out of the pool (under the state's lock), to be joined.
+    std::vector<std::thread> takeEnded();
 
     const std::size_t maxWorkers_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
