@@ -14,10 +14,12 @@
 #include "game/app/AudioUtil.h"
 #include "game/app/ControlMap.h"
 #include "game/app/DataUtil.h"
+#include "game/app/GameApplication.h"
 #include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
 #include "game/menus/ExitScene.h"
 #include "game/menus/FocusRing.h"
+#include "game/menus/OptionsScene.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/HttpClientUtil.h"
 #include "game/services/MobClickCpp.h"
@@ -66,6 +68,18 @@ bool MainScene::init() {
     m_pPanelSelectLevel->setVisible(false);
     m_pButtonBack->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { backCallBack(sender, kind); });
+    // The host's options, where it keeps any (the layout holds the button hidden).
+    m_pButtonOptions =
+        GameApplication::optionsHost()
+            ? dynamic_cast<engine::ui::Widget*>(m_pPanelMenu->getChildByName("Button_Options"))
+            : nullptr;
+    if (m_pButtonOptions) {
+        m_pButtonOptions->addTouchEventListener([this](engine::Ref*, TouchKind kind) {
+            if (kind == TouchKind::Ended) {
+                OptionsScene::openOver(this);
+            }
+        });
+    }
 
     if (!DataUtil::bIsStart) {
         DataUtil::bIsStart = true;
@@ -140,6 +154,9 @@ void MainScene::showPanelByTag(int tag) {
         m_pPanelSelectLevel->setVisible(false);
         m_pButtonBack->setVisible(false);
         m_pButtonRate->setVisible(true);
+        if (m_pButtonOptions) {
+            m_pButtonOptions->setVisible(true);
+        }
         m_pSpriteTitle->runAction(
             engine::EaseBounceOut::create(engine::MoveBy::create(1.5f, engine::Vec2(0, -200))));
     } else if (tag == 1) {
@@ -148,6 +165,9 @@ void MainScene::showPanelByTag(int tag) {
         m_pPanelSelectLevel->setVisible(true);
         m_pButtonBack->setVisible(true);
         m_pButtonRate->setVisible(false);
+        if (m_pButtonOptions) {
+            m_pButtonOptions->setVisible(false);
+        }
         initLevel();
     }
 }
@@ -242,6 +262,8 @@ void MainScene::onKeyReleased(engine::KeyCode code, engine::Event*) {
     }
     if (ExitScene* dialog = exitDialog()) {
         dialog->noCallBack(nullptr, TouchKind::Ended); // back out of leaving: stay
+    } else if (OptionsScene::closeOver(this)) {
+        return;
     } else if (m_iPanelTag == 1) {
         showPanelByTag(0);
     } else if (!DataUtil::bIsShowExitDialog) {

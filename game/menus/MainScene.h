@@ -46,6 +46,7 @@ public:
     engine::ui::Widget* m_pButtonRate = nullptr;
     engine::ui::Button* m_pButtonSound = nullptr;
     engine::ui::Widget* m_pButtonBack = nullptr;
+    engine::ui::Widget* m_pButtonOptions = nullptr; // only where the host keeps options
     engine::Node* m_pSpriteTitle = nullptr;
     engine::ui::Widget* m_pPanelSelectLevel = nullptr;
 

@@ -7,12 +7,14 @@
 #include "engine/ui/Widget.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/GameApplication.h"
 #include "game/app/StoredKeys.h"
 #include "game/level/GameScene.h"
 #include "game/level/StarThresholds.h"
 #include "game/map/MapView.h"
 #include "game/menus/FocusRing.h"
 #include "game/menus/MainScene.h"
+#include "game/menus/OptionsScene.h"
 #include "game/menus/RateScene.h"
 #include "game/menus/WidgetFinder.h"
 #include "game/services/PlatfromUtil.h"
@@ -55,6 +57,15 @@ bool OverScene::init(int type) {
     } else if (type == static_cast<int>(OverSceneType::Pause)) {
         m_pCurrentPanel = pause;
         wire(pause, "Button_Resume", &OverScene::resumeCallBack);
+        auto* options = dynamic_cast<engine::ui::Widget*>(pause->getChildByName("Button_Options"));
+        if (options && GameApplication::optionsHost()) {
+            options->setVisible(true);
+            options->addTouchEventListener([this](engine::Ref*, TouchKind event) {
+                if (event == TouchKind::Ended) {
+                    OptionsScene::openOver(this);
+                }
+            });
+        }
     }
     failed->setVisible(m_pCurrentPanel == failed);
     complete->setVisible(m_pCurrentPanel == complete);
@@ -218,6 +229,9 @@ engine::ui::Widget* OverScene::preferredFocus() const {
 }
 
 void OverScene::backCallBack() {
+    if (OptionsScene::closeOver(this)) {
+        return;
+    }
     for (engine::Node* child : children()) {
         if (auto* dialog = dynamic_cast<RateScene*>(child)) {
             dialog->noCallBack(nullptr, TouchKind::Ended);

@@ -283,11 +283,15 @@ std::string Options::helpText() {
         }
         out += line + "\n";
     }
-    out += "\nKeys: A/Left run left, D/Right run right, W/Up/Space jump, Escape back (in a level:\n"
-           "pause and resume); change them in keys.json in the data directory (see README.md).\n"
-           "F11 toggles full screen; F5 reloads the running level's map and its tilesets from\n"
-           "disk and restarts the level (a map that cannot be used is reported and the level\n"
-           "goes on).\n";
+    out += "\nKeys: A/D or the arrows run, W/Up/Space jump, Escape pauses in a level and is back\n"
+           "(Backspace too). On menus the arrows or WASD move a yellow focus ring over the\n"
+           "buttons and Return/Space press the one it is on; the mouse works as well.\n"
+           "Controller: d-pad or left stick, A jumps and presses, B and Back are back, Start\n"
+           "pauses. F11 toggles full screen; F5 reloads the running level's map and its tilesets\n"
+           "from disk and restarts the level (a map that cannot be used is reported and the\n"
+           "level goes on). Options (main menu and pause panel): music and effects volume,\n"
+           "full screen, pause when the window loses focus, always show on-screen controls;\n"
+           "kept in settings.json, keys in keys.json, in the data directory (see README.md).\n";
     return out;
 }
 

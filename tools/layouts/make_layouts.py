@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the five screen layouts (assets/res/*.csb) in the engine's JSON layout format.
+"""Writes the screen layouts (assets/res/*.csb) in the engine's JSON layout format.
 
 Every screen is drawn for the 960 x 540 design area. "Panel_Menu" is anchored at its centre
 in the middle of the design area, so when the game gives it the visible size it covers
@@ -91,6 +91,16 @@ def level_tile(level):
                  ] + stars)
 
 
+BROWN = (120, 70, 30)
+
+
+def pill(name, label, pos, anchor=(0.5, 0.5), **props):
+    """A text button on the HUD's plate, for a host's own entries (hidden until it has them)."""
+    return panel(name, (200, 56), pos, anchor=anchor, background="hud_plate.png",
+                 touchEnabled=True, visible=False, children=[
+                     text("Text_Label", label, (100, 30), 28)], **props)
+
+
 def main_scene():
     select = panel("Panel_SelectLevel", (820, 400), (480, 260), background="panel_levels.png",
                    scale=0.8, visible=False, layout=centred(0.5, 0.48), children=[
@@ -109,6 +119,8 @@ def main_scene():
              layout={"right": 20, "top": 20}),
         button("Button_Back", "btn_back", (20, 520), anchor=(0, 1), visible=False,
                layout={"left": 20, "top": 20}),
+        pill("Button_Options", "Options", (830, 508), anchor=(1, 1),
+             layout={"right": 130, "top": 32}),
         select,
     ])])
 
@@ -163,7 +175,8 @@ def over_scene():
         over_panel("Panel_Complete", "title_complete.png",
                    buttons(row + [("Button_Next", "btn_next")], 110), stars),
         over_panel("Panel_Pause", "title_paused.png",
-                   buttons(row + [("Button_Resume", "btn_resume")], 180)),
+                   buttons(row + [("Button_Resume", "btn_resume")], 180),
+                   [pill("Button_Options", "Options", (280, 70))]),
     ])])
 
 
@@ -194,6 +207,48 @@ def rate_scene():
     ])
 
 
+# --- options ---------------------------------------------------------------------------
+
+# name, label, one-line help, kind ("volume" or "toggle"); rows from the top.
+OPTION_ROWS = [
+    ("Music", "Music volume", "How loud the tune plays; the sound switch mutes all",
+     "volume"),
+    ("Effects", "Effects volume", "How loud jumps, coins and buttons sound", "volume"),
+    ("FullScreen", "Full screen", "Fill the screen instead of a window (F11 does it too)",
+     "toggle"),
+    ("PauseOnFocusLoss", "Pause when the window loses focus",
+     "Leaving the window or minimising it opens the pause panel", "toggle"),
+    ("TouchControls", "Always show on-screen controls",
+     "Off: they show only while a mouse or finger is used", "toggle"),
+]
+
+
+def option_row(name, label, help_text, kind, y):
+    items = [text("Text_" + name, label, (40, y + 12), 28, BROWN, anchor=(0, 0.5)),
+             text("Text_%sHelp" % name, help_text, (40, y - 18), 17, (150, 105, 60),
+                  anchor=(0, 0.5))]
+    if kind == "volume":
+        items += [button("Button_%sDown" % name, "btn_left", (560, y), scale=0.42),
+                  text("Text_%sValue" % name, "100%", (630, y), 28, BROWN),
+                  button("Button_%sUp" % name, "btn_right", (700, y), scale=0.42)]
+    else:
+        items.append(button("Button_" + name, "btn_yes", (700, y), pressed=False, scale=0.55))
+    return items
+
+
+def options_scene():
+    rows = []
+    for i, row in enumerate(OPTION_ROWS):
+        rows += option_row(*row, y=372 - 72 * i)
+    return layout(UI_SHEETS, [menu_panel(dim=True, children=[
+        panel("Panel_Options", (760, 500), (480, 270), background="panel_over.png",
+              scale=0.8, layout=centred(), children=[
+                  text("Text_Title", "Options", (380, 456), 44, BROWN),
+                  button("Button_Back", "btn_back", (56, 450), scale=0.7),
+              ] + rows),
+    ])])
+
+
 def dump(entry, indent=""):
     """A node per line, its children indented below it: short enough to read and diff."""
     inner = indent + "  "
@@ -216,7 +271,8 @@ def write(path, data):
 
 def main():
     screens = {"MainScene": main_scene(), "GameScene": game_scene(), "OverScene": over_scene(),
-               "ExitScene": exit_scene(), "RateScene": rate_scene()}
+               "ExitScene": exit_scene(), "RateScene": rate_scene(),
+               "OptionsScene": options_scene()}
     for name, data in screens.items():
         write(os.path.join(OUT, name + ".csb"), data)
 

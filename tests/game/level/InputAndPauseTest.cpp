@@ -1,7 +1,10 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 #include "game/app/OptionsHost.h"
+#include "game/menus/OptionsScene.h"
 
 #include <functional>
 
@@ -291,6 +294,33 @@ TEST_F(PlayerOptionsInLevelTest, TheOnScreenControlsFollowTheKeyboardAndTheMouse
     startLevel(kFlat);
     step();
     EXPECT_EQ(jumpButtonOpacity(), 0);
+}
+
+// The panel's buttons change the options at once: applied, stored, and shown.
+TEST_F(PlayerOptionsInLevelTest, ThePanelAppliesAndStoresEachChange) {
+    startWith(Host::Desktop, [](PlayerOptions&) {});
+    ASSERT_TRUE(OptionsScene::openOver(level()));
+    const auto press = [](const char* name) {
+        auto* button = dynamic_cast<engine::ui::Widget*>(
+            const_cast<engine::Node*>(desktop::InputScript::topmostShown(name)));
+        ASSERT_NE(button, nullptr) << name;
+        button->press();
+    };
+    press("Button_MusicDown");
+    press("Button_MusicDown");
+    press("Button_EffectsUp"); // already at the top
+    press("Button_PauseOnFocusLoss");
+    const PlayerOptions options = GameApplication::optionsHost()->options();
+    EXPECT_EQ(options.musicVolume, 80);
+    EXPECT_EQ(options.effectsVolume, 100);
+    EXPECT_FALSE(options.pauseOnFocusLoss);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.08f);
+    const auto* value = dynamic_cast<const engine::ui::Text*>(
+        desktop::InputScript::topmostShown("Text_MusicValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getString(), "80%");
+    EXPECT_TRUE(OptionsScene::closeOver(level()));
+    EXPECT_FALSE(OptionsScene::closeOver(level()));
 }
 
 TEST_F(PlayerOptionsInLevelTest, LeavingTheWindowPausesTheLevelWhenTheOptionIsOn) {

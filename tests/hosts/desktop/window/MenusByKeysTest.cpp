@@ -1,5 +1,6 @@
 // Every screen played through with keys alone, and with a controller alone: menus, a level,
-// pause and resume, both level-end panels, the rate and exit dialogs, to the end of the app.
+// pause and resume, both level-end panels, the rate and exit dialogs, the options panel from the
+// menu and from the pause panel, to the end of the app.
 #include "tests/hosts/desktop/window/WindowFixture.h"
 
 #include <gmock/gmock.h>
@@ -21,10 +22,12 @@ constexpr const char* kFailed = "GameScene+OverScene:Panel_Failed";
 constexpr const char* kMenu = "MainScene/0";
 constexpr const char* kLevelSelect = "MainScene/1";
 constexpr const char* kExit = "MainScene/0+ExitScene";
+constexpr const char* kMenuOptions = "MainScene/0+OptionsScene";
+constexpr const char* kPauseOptions = "GameScene+OverScene:Panel_Pause+OptionsScene";
 
 // The controls of one way of playing.
 struct Hands {
-    Player::Act left, right, down, press, back, pause;
+    Player::Act left, right, up, down, press, back, pause;
     Player::Act runRight, stopRight, runLeft, stopLeft;
 };
 
@@ -38,10 +41,21 @@ void playRound(Player& player, const Hands& hands) {
         .then(kPause, hands.left) // -> menu
         .then(kPause, hands.press)
         .then(kLevelSelect, hands.back)
+        .then(kMenu, hands.up) // play -> options
+        .then(kMenu, hands.press)
+        .then(kMenuOptions, hands.left) // music up -> down
+        .then(kMenuOptions, hands.press)
+        .then(kMenuOptions, hands.back)
+        .then(kMenu, hands.down)         // -> play
         .then(kMenu, hands.press)        // play
         .then(kLevelSelect, hands.press) // level 1, the one last played
         .then(kLevel, hands.pause)
-        .then(kPause, hands.press) // resume
+        .then(kPause, hands.down) // resume -> options
+        .then(kPause, hands.press)
+        .then(kPauseOptions, hands.down) // music up -> effects up
+        .then(kPauseOptions, hands.press)
+        .then(kPauseOptions, hands.back)
+        .then(kPause, hands.back) // resume
         .then(kLevel, hands.runRight)
         .then(kRate, Player::all({hands.stopRight, hands.back}))
         .then(kComplete, hands.press) // next
@@ -73,13 +87,18 @@ protected:
         EXPECT_TRUE(player.done()) << player.report();
         // Yes ended the app before the frames ran out.
         EXPECT_LT(player.lastFrame() + 1, static_cast<std::uint64_t>(kFrames)) << player.report();
-        EXPECT_THAT(player.screens(), ::testing::IsSupersetOf({kPause, kLevelSelect, kMenu, kRate,
-                                                               kComplete, kFailed, kExit}));
+        EXPECT_THAT(player.screens(),
+                    ::testing::IsSupersetOf({kPause, kLevelSelect, kMenu, kRate, kComplete, kFailed,
+                                             kExit, kMenuOptions, kPauseOptions}));
+        // What the options panels were asked for is kept: music down a step from the menu's,
+        // effects already at the top from the pause panel's.
+        EXPECT_THAT(windowtest::slurp(path("data/settings.json")),
+                    ::testing::HasSubstr(R"("musicVolume":90,"effectsVolume":100)"));
     }
 };
 
 TEST_F(RoundTest, KeysAlone) {
-    playWith({Player::tap(SDLK_LEFT), Player::tap(SDLK_d), Player::tap(SDLK_s),
+    playWith({Player::tap(SDLK_LEFT), Player::tap(SDLK_d), Player::tap(SDLK_w), Player::tap(SDLK_s),
               Player::tap(SDLK_RETURN), Player::tap(SDLK_ESCAPE), Player::tap(SDLK_ESCAPE),
               Player::hold(SDLK_d, true), Player::hold(SDLK_d, false),
               Player::hold(SDLK_LEFT, true), Player::hold(SDLK_LEFT, false)});
@@ -88,6 +107,7 @@ TEST_F(RoundTest, KeysAlone) {
 TEST_F(RoundTest, ControllerAlone) {
     playWith({Player::tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
               Player::tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+              Player::tap(SDL_CONTROLLER_BUTTON_DPAD_UP),
               Player::tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), Player::tap(SDL_CONTROLLER_BUTTON_A),
               Player::tap(SDL_CONTROLLER_BUTTON_B), Player::tap(SDL_CONTROLLER_BUTTON_START),
               Player::stick(SDL_CONTROLLER_AXIS_LEFTX, 32767),

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Touch.h"
+#include "game/app/BaseScene.h"
+#include "game/app/PlayerOptions.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+} // namespace engine::ui
+
+class OptionsHost;
+
+// The options panel, over the main menu or the pause panel on a host that keeps options
+// (GameApplication::optionsHost): music and effect volumes in steps of 10 %, full screen,
+// pause when the window loses focus and always-shown on-screen controls, each with its
+// one-line help. Every change is applied and stored at once; back closes the panel. Made
+// with engine::create by its opener and added at z-order 1.
+class OptionsScene : public BaseScene {
+public:
+    // False when there is no options host, the screen base fails or "res/OptionsScene.csb"
+    // lacks a widget.
+    bool init() override;
+
+    // Closes an options panel laid over `parent`; false when none is up (back goes on to the
+    // parent's own action).
+    static bool closeOver(engine::Node* parent);
+    // Opens one over `opener` (a host's options button); false when nothing opened.
+    static bool openOver(engine::Node* opener);
+
+    void backCallBack(engine::Ref* sender, engine::TouchKind kind);
+
+private:
+    // Changes the options, applies and stores them, and shows them.
+    void change(void (*edit)(PlayerOptions&));
+    void show();
+    void wire(const char* name, void (*edit)(PlayerOptions&));
+
+    OptionsHost* m_pHost = nullptr;
+    engine::Node* m_pPanel = nullptr;
+    engine::ui::Text* m_pMusicValue = nullptr;
+    engine::ui::Text* m_pEffectsValue = nullptr;
+    engine::ui::Button* m_pFullScreen = nullptr;
+    engine::ui::Button* m_pPauseOnFocusLoss = nullptr;
+    engine::ui::Button* m_pTouchControls = nullptr;
+};
