@@ -1,5 +1,6 @@
 #include "engine/backend/gles/GlesRenderer.h"
 #include "engine/backend/SoftwareRenderer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "tests/support/OffscreenGl.h"
@@ -51,6 +52,9 @@ protected:
         renderer_.contextCreated();
         renderer_.setOutputSize(kWidth, kHeight);
     }
+    // Textures made in a case wait in the pool: released while their renderer lives, and not
+    // left over for the end of the program when the case runs last.
+    void TearDown() override { engine::AutoreleasePool::instance().drain(); }
 
     // An image file made for the test, rows top down, loaded by the renderer under test.
     engine::Texture* image(const std::string& name, int width, int height,
@@ -210,6 +214,7 @@ TEST_F(GlesRendererTest, TextHasTheMeasuresOfTheDesktopRenderer) {
         EXPECT_NEAR(mine->width(), theirs->width(), 3);
         EXPECT_NEAR(mine->height(), theirs->height(), 2);
     }
+    engine::AutoreleasePool::instance().drain(); // while `reference` lives
 }
 
 TEST_F(GlesRendererTest, UnreadableFilesAreNamedInTheLog) {
