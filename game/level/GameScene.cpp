@@ -14,6 +14,7 @@
 #include "game/app/DataUtil.h"
 #include "game/app/GameApplication.h"
 #include "game/app/OptionsHost.h"
+#include "game/level/HeroPhysics.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/menus/MainScene.h"
@@ -46,12 +47,12 @@ std::string formatted(const char* format, int value) {
 } // namespace
 
 GameScene::GameScene()
-    : m_fRunSpeed(1.5f), m_fHeroGravity(0.45f), m_fHeroSpeedX(0), m_fHeroSpeedY(0),
-      m_fRunAccel(0.05f), m_fBoostSpeed(0), m_fMaxBoostSpeed(3.5f), m_fMapWidth(0),
-      m_bIsRight(false), m_bIsLeft(false), m_bIsJump(false), m_heroScreenPos(0, 0),
-      m_mapPixelSize(0, 0), m_pTextLive(nullptr), m_pTextLevel(nullptr),
-      m_pMapNode(nullptr), m_pStarSprites{}, m_bIsPausedByPanel(false), m_pTouchControls{},
-      m_touchControlOpacity(255) {
+    : m_fRunSpeed(HeroPhysics::kRunSpeed), m_fHeroGravity(HeroPhysics::kGravity), m_fHeroSpeedX(0),
+      m_fHeroSpeedY(0), m_fRunAccel(HeroPhysics::kRunAccel), m_fBoostSpeed(0),
+      m_fMaxBoostSpeed(HeroPhysics::kMaxBoost), m_fMapWidth(0), m_bIsRight(false), m_bIsLeft(false),
+      m_bIsJump(false), m_heroScreenPos(0, 0), m_mapPixelSize(0, 0), m_pTextLive(nullptr),
+      m_pTextLevel(nullptr), m_pMapNode(nullptr), m_pStarSprites{},
+      m_bIsPausedByPanel(false), m_pTouchControls{}, m_touchControlOpacity(255) {
     m_fMapMaxH = 0;
 }
 
@@ -405,15 +406,15 @@ void GameScene::stepLevel() {
     heroCollision();
     engine::Vec2 p = hero->position();
     const float s = m_fHeroSpeedX + m_fBoostSpeed;
-    if (p.x > 40 || s > 0) {
+    if (p.x > HeroPhysics::kLeftStop || s > 0) {
         p.x += s;
     }
     p.y += m_fHeroSpeedY;
     hero->setPosition(p);
-    if (p.x > m_fMapWidth - 120) {
+    if (p.x > m_fMapWidth - HeroPhysics::kFinishMargin) {
         gameOver(static_cast<int>(OverSceneType::Complete));
     }
-    if (DataUtil::iCurrentBlood < 1 || p.y <= -5) {
+    if (DataUtil::iCurrentBlood < 1 || p.y <= HeroPhysics::kFallLimit) {
         gameOver(static_cast<int>(OverSceneType::Failed));
     }
     if (hero->m_bIsJumping) {

@@ -1,6 +1,7 @@
 // The hero's control and its tile probes.
 #include "game/app/AudioUtil.h"
 #include "game/level/GameScene.h"
+#include "game/level/HeroPhysics.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 #include "game/map/TileType.h"
@@ -29,7 +30,7 @@ void GameScene::controlHero() {
         }
         hero->m_bIsJumping = true;
         m_bIsJump = false;
-        m_fHeroSpeedY = 13;
+        m_fHeroSpeedY = HeroPhysics::kJumpSpeed;
     }
     if (m_fHeroSpeedY > 0.5f) {
         hero->setHeroState(hero->m_bIsFaceRight ? HeroDirection::JumpRight

@@ -12,6 +12,7 @@
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/level/HeroPhysics.h"
 
 HeroView* HeroView::m_pHeroView = nullptr;
 
@@ -27,7 +28,8 @@ HeroView::HeroView()
     : m_bIsFaceRight(true), m_bIsJumping(false), m_bIsDoubleJump(false), m_bIsSafeTime(false),
       m_pHeroSprite(nullptr), m_pJumpFrame1(frameNamed("jump1.png")),
       m_pJumpFrame2(frameNamed("jump2.png")), m_pRunFrame(frameNamed("run1.png")),
-      m_pHeroDeadFrame(frameNamed("dead.png")), m_heroSize(64, 100),
+      m_pHeroDeadFrame(frameNamed("dead.png")),
+      m_heroSize(HeroPhysics::kWidth, HeroPhysics::kHeight),
       m_heroState(HeroDirection::StandRight) {
     m_pHeroView = nullptr;
 }

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from builder import build_level, tmx_text  # noqa: E402
 from level import LevelError, parse_source  # noqa: E402
+from tile_codes import TileCodeError, read_codes  # noqa: E402
 from tileset import FIXED, Group, Manifest, TilesetError, load_manifest, tsx_text  # noqa: E402
 
 NAMES = [name for name, _ in FIXED.values()] + [
@@ -178,6 +179,43 @@ class Output(unittest.TestCase):
             self.assertIn("tile 2 must be 'brick' with type 1", str(caught.exception))
         finally:
             os.unlink(f.name)
+
+
+class TileCodes(unittest.TestCase):
+    """The tools read the codes from the game's header; a header they cannot read stops them."""
+
+    SOLID = "inline bool isSolidTile(int code) {\n    return code == kTileTypeA || code == kTileTypeC;\n}\n"
+
+    def read(self, text):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", suffix=".h", delete=False) as f:
+            f.write(text)
+        try:
+            return read_codes(f.name)
+        finally:
+            os.unlink(f.name)
+
+    def test_codes_and_solid_ones_come_from_the_header(self):
+        codes, solid = self.read("enum TileType : int {\n    kTileTypeA = -1, // note\n"
+                                 "    kTileTypeB = 0,\n    kTileTypeC = 14,\n};\n" + self.SOLID)
+        self.assertEqual(codes, {"A": -1, "B": 0, "C": 14})
+        self.assertEqual(solid, {-1, 14})
+
+    def test_an_unreadable_header_is_refused_with_its_name(self):
+        cases = [
+            ("no enum", "enum Other { kTileTypeA = 1 };\n" + self.SOLID, "no enum TileType"),
+            ("no solid rule", "enum TileType : int { kTileTypeA = 1, kTileTypeC = 2 };\n",
+             "isSolidTile"),
+            ("unknown solid code", "enum TileType : int { kTileTypeA = 1 };\n" + self.SOLID,
+             "isSolidTile"),
+        ]
+        for what, text, message in cases:
+            with self.subTest(what), self.assertRaises(TileCodeError) as caught:
+                self.read(text)
+            self.assertIn(".h: " + message, str(caught.exception))
+        with self.assertRaises(TileCodeError) as caught:
+            read_codes("/nonexistent/TileType.h")
+        self.assertIn("/nonexistent/TileType.h", str(caught.exception))
 
 
 if __name__ == "__main__":

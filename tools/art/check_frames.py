@@ -17,14 +17,19 @@ from pathlib import Path
 
 from PIL import Image
 
+from game_codes import CODES
+
 MAX_SIDE = 2048
 
 # The indices the level tools rely on: name and "type" (None: no type, plain tile).
 FIXED_TILES = [
-    ("ground_top", None), ("ground_fill", None), ("brick", 1), ("gold_block_marker", 2),
-    ("strawberry_marker", 5), ("water_body", 4), ("hero_start", -1), ("snail_marker", 10),
-    ("snail_marker_alt", 11), ("hornet_marker", 12), ("hedgehog_marker", 13), ("water_surface", 4),
-    ("stone_top", None), ("platform", None), ("ground_top_left", None), ("ground_top_right", None),
+    ("ground_top", None), ("ground_fill", None), ("brick", CODES["Brick"]),
+    ("gold_block_marker", CODES["GoldBlock"]), ("strawberry_marker", CODES["Coin"]),
+    ("water_body", CODES["WaterTile"]), ("hero_start", CODES["HeroStart"]),
+    ("snail_marker", CODES["Snail"]), ("snail_marker_alt", CODES["SnailAlt"]),
+    ("hornet_marker", CODES["Hornet"]), ("hedgehog_marker", CODES["Hedgehog"]),
+    ("water_surface", CODES["WaterTile"]), ("stone_top", None), ("platform", None),
+    ("ground_top_left", None), ("ground_top_right", None),
 ]
 
 

@@ -8,6 +8,7 @@ from collections import namedtuple
 
 import tiles_deco as deco
 import tiles_ground as ground
+from game_codes import CODES
 from PIL import Image
 
 COLUMNS = 8
@@ -23,16 +24,16 @@ def _fixed():
     cells = [
         ("ground_top", None, ground.ground_tile("ground", "top")),
         ("ground_fill", None, ground.ground_tile("ground", "fill")),
-        ("brick", 1, ground.brick()),
+        ("brick", CODES["Brick"], ground.brick()),
         ("gold_block_marker",) + m["gold_block_marker"],
         ("strawberry_marker",) + m["strawberry_marker"],
-        ("water_body", 4, ground.water_tile(False)),
+        ("water_body", CODES["WaterTile"], ground.water_tile(False)),
         ("hero_start",) + m["hero_start"],
         ("snail_marker",) + m["snail_marker"],
         ("snail_marker_alt",) + m["snail_marker_alt"],
         ("hornet_marker",) + m["hornet_marker"],
         ("hedgehog_marker",) + m["hedgehog_marker"],
-        ("water_surface", 4, ground.water_tile(True)),
+        ("water_surface", CODES["WaterTile"], ground.water_tile(True)),
         ("stone_top", None, ground.stone(True)),
         ("platform", None, ground.platform("mid")),
         ("ground_top_left", None, ground.ground_tile("ground", "top_left")),

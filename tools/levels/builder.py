@@ -7,9 +7,9 @@ import zlib
 from dataclasses import dataclass, field
 
 from level import ENEMIES, LAYERS, LevelError
+from tile_codes import CODES, SOLID
 
 PLATFORMS = {"sand": "sand_platform", "snow": "ice_platform", "cave": "cave_platform"}
-SOLID_CODES = (None, 1, 2)  # plain ground, brick, gold block: what the hero stands on
 
 
 @dataclass
@@ -116,7 +116,8 @@ def _count(level, manifest):
 
 def _solid(level, manifest, col, row):
     tid = level.layers["land"][row][col]
-    return tid >= 0 and manifest.types.get(tid) in SOLID_CODES
+    # A "land" tile without a code is plain ground.
+    return tid >= 0 and manifest.types.get(tid, CODES["Ground"]) in SOLID
 
 
 def _check(level, manifest):

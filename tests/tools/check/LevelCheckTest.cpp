@@ -1,3 +1,4 @@
+#include "game/level/HeroPhysics.h"
 #include "tools/levels/check/HeroSim.h"
 #include "tools/levels/check/LevelGrid.h"
 #include "tools/levels/check/LevelRules.h"
@@ -5,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,13 @@ LevelGrid draw(const std::vector<std::string>& rows) {
     for (const std::string& row : rows) {
         codes.emplace_back();
         for (char c : row) {
-            codes.back().push_back(c == '#'   ? kGround
-                                   : c == '@' ? kHeroStart
-                                   : c == 'o' ? kCoin
-                                   : c == '?' ? kGoldBlock
-                                   : c == 's' ? kSnail
-                                   : c == '~' ? kWater
-                                              : kEmpty);
+            codes.back().push_back(c == '#'   ? kTileTypeGround
+                                   : c == '@' ? kTileTypeHeroStart
+                                   : c == 'o' ? kTileTypeCoin
+                                   : c == '?' ? kTileTypeGoldBlock
+                                   : c == 's' ? kTileTypeSnail
+                                   : c == '~' ? kTileTypeWater
+                                              : kTileTypeEmpty);
         }
     }
     return LevelGrid::fromCodes(codes);
@@ -48,31 +49,51 @@ bool hasFault(const Findings& found, const std::string& text) {
     return false;
 }
 
+// The simulation runs on the level screen's own numbers: the expectations come from them, so
+// the test holds whatever they are and fails when the simulation stops following them.
 TEST(HeroSimTest, RunAndJumpFollowTheGamesNumbers) {
-    const LevelGrid grid = flat(std::string(200, '#'), "@" + std::string(199, '.'));
+    const LevelGrid grid = flat(std::string(400, '#'), "@" + std::string(399, '.'));
     HeroSim sim(grid);
     HeroState hero = sim.start();
     for (int i = 0; i < 40; ++i) {
         sim.step(hero); // drop onto the ground
     }
     EXPECT_FLOAT_EQ(hero.y, 128);
+
     HeroSim::press(hero, Control::Right);
-    for (int i = 0; i < 80; ++i) {
+    sim.step(hero);
+    EXPECT_EQ(hero.speedX, HeroPhysics::kRunSpeed);
+    EXPECT_EQ(hero.boost, HeroPhysics::kRunAccel);
+    const int runUp = static_cast<int>(HeroPhysics::kMaxBoost / HeroPhysics::kRunAccel) + 10;
+    for (int i = 0; i < runUp; ++i) {
         sim.step(hero);
     }
-    // The boost grows by 0.05 while below 3.5 in single precision: 71 steps.
-    EXPECT_FLOAT_EQ(hero.boost, 3.5499978f);
+    // The boost stops growing at its first value past the cap.
+    EXPECT_GE(hero.boost, HeroPhysics::kMaxBoost);
+    EXPECT_LT(hero.boost, HeroPhysics::kMaxBoost + HeroPhysics::kRunAccel);
+
     HeroSim::press(hero, Control::Jump);
+    const float ground = hero.y;
     float top = hero.y;
     int rising = 0;
-    for (int i = 0; i < 40; ++i) {
+    bool landed = false;
+    for (int i = 0; i < 200 && !landed; ++i) {
         const float before = hero.y;
-        sim.step(hero);
-        rising += hero.y > before ? 1 : 0;
+        landed = sim.step(hero).landed;
+        if (i == 0) {
+            EXPECT_EQ(hero.speedY, HeroPhysics::kJumpSpeed - HeroPhysics::kGravity);
+        }
+        rising += !landed && hero.y > before ? 1 : 0;
         top = std::max(top, hero.y);
     }
-    EXPECT_EQ(rising, 29);
-    EXPECT_NEAR(top - 128, 194, 1);
+    EXPECT_TRUE(landed);
+    EXPECT_FLOAT_EQ(hero.y, ground);
+    // A jump rises while its speed, less the gravity of each frame before, is positive.
+    const float v = HeroPhysics::kJumpSpeed;
+    const float g = HeroPhysics::kGravity;
+    const int frames = static_cast<int>(std::ceil(v / g));
+    EXPECT_EQ(rising, frames);
+    EXPECT_NEAR(top - ground, frames * v - g * static_cast<float>(frames * (frames - 1)) / 2, 1);
     HeroSim::release(hero, Control::Right);
     EXPECT_EQ(hero.boost, 0);
 }
@@ -196,14 +217,14 @@ TEST(LevelGridTest, ReadsCodesAsTheGamesTileQuery) {
         int col, row, code;
     };
     for (const Case& c : {
-             Case{0, 2, kGround}, // land without properties: plain ground
-             Case{2, 2, kGround}, // land wins over the water beneath
-             Case{1, 2, kWater},  // water tile of type 4 with no land
-             Case{9, 2, kEmpty},  // a water-layer tile of another kind is open space
-             Case{1, 1, kEmpty},  // the hero start is taken out of the map
-             Case{6, 2, kCoin},   // markers keep their code
-             Case{-1, 0, kEmpty}, // outside the map
-             Case{10, 3, kEmpty},
+             Case{0, 2, kTileTypeGround}, // land without properties: plain ground
+             Case{2, 2, kTileTypeGround}, // land wins over the water beneath
+             Case{1, 2, kTileTypeWater},  // water tile of type 4 with no land
+             Case{9, 2, kTileTypeEmpty},  // a water-layer tile of another kind is open space
+             Case{1, 1, kTileTypeEmpty},  // the hero start is taken out of the map
+             Case{6, 2, kTileTypeCoin},   // markers keep their code
+             Case{-1, 0, kTileTypeEmpty}, // outside the map
+             Case{10, 3, kTileTypeEmpty},
          }) {
         EXPECT_EQ(grid->code(c.col, c.row), c.code) << c.col << ", " << c.row;
     }

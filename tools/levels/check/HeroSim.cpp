@@ -1,20 +1,14 @@
 #include "tools/levels/check/HeroSim.h"
 
+#include "game/level/HeroPhysics.h"
+
 #include <cmath>
 
 namespace levelcheck {
 
 namespace {
 
-// The level screen's numbers and the hero's box.
-constexpr float kRunSpeed = 1.5f;
-constexpr float kRunAccel = 0.05f;
-constexpr float kMaxBoost = 3.5f;
-constexpr float kJumpSpeed = 13;
-constexpr float kGravity = 0.45f;
 constexpr float kCell = 64;
-constexpr float kWidth = 64;
-constexpr float kHeight = 100;
 
 // The head and feet groups probe every pixel from 6 to 58 across the box: at most two
 // columns, the left one first. The first probe and, in another column, the last stand for
@@ -27,8 +21,8 @@ struct Span {
 };
 
 Span spanEnds(float px) {
-    const float first = px - kWidth / 2 + 6;
-    const float last = px - kWidth / 2 + (kWidth - 6);
+    const float first = px - HeroPhysics::kWidth / 2 + 6;
+    const float last = px - HeroPhysics::kWidth / 2 + (HeroPhysics::kWidth - 6);
     return {{first, last}, std::trunc(first / kCell) == std::trunc(last / kCell) ? 1 : 2};
 }
 
@@ -70,7 +64,7 @@ HeroSim::Probe HeroSim::probe(float x, float y, int rowShift) const {
     const float rows = static_cast<float>(grid_.height());
     const float col = std::trunc(x / kCell);
     const float row = std::trunc((rows - 1) - y / kCell) + static_cast<float>(rowShift);
-    Probe p{kEmpty, col * kCell, ((rows - 1) - row) * kCell, {0, 0}};
+    Probe p{kTileTypeEmpty, col * kCell, ((rows - 1) - row) * kCell, {0, 0}};
     if (row >= rows || col >= static_cast<float>(grid_.width()) || row < 0 || col < 0) {
         return p;
     }
@@ -81,15 +75,15 @@ HeroSim::Probe HeroSim::probe(float x, float y, int rowShift) const {
 
 void HeroSim::control(HeroState& hero) const {
     if (hero.left) {
-        hero.speedX = -kRunSpeed;
-        if (hero.boost > -kMaxBoost) {
-            hero.boost -= kRunAccel;
+        hero.speedX = -HeroPhysics::kRunSpeed;
+        if (hero.boost > -HeroPhysics::kMaxBoost) {
+            hero.boost -= HeroPhysics::kRunAccel;
         }
     }
     if (hero.right) {
-        hero.speedX = kRunSpeed;
-        if (hero.boost < kMaxBoost) {
-            hero.boost += kRunAccel;
+        hero.speedX = HeroPhysics::kRunSpeed;
+        if (hero.boost < HeroPhysics::kMaxBoost) {
+            hero.boost += HeroPhysics::kRunAccel;
         }
     }
     if (hero.jumpRequest && !hero.doubleJump) {
@@ -98,7 +92,7 @@ void HeroSim::control(HeroState& hero) const {
         }
         hero.jumping = true;
         hero.jumpRequest = false;
-        hero.speedY = kJumpSpeed;
+        hero.speedY = HeroPhysics::kJumpSpeed;
     }
 }
 
@@ -106,12 +100,13 @@ void HeroSim::sides(HeroState& hero, std::vector<Cell>* coins) const {
     for (bool right : {true, false}) {
         const float px = hero.x;
         const float py = hero.y;
-        const float x = right ? px + kWidth / 2 : px - kWidth / 2;
-        for (int i = 0; i < kHeight - 64; i += 33) {
+        const float x = right ? px + HeroPhysics::kWidth / 2 : px - HeroPhysics::kWidth / 2;
+        for (int i = 0; i < HeroPhysics::kHeight - 64; i += 33) {
             const Probe p = probe(x, py + static_cast<float>(i), 0);
-            if (p.code >= kGround && p.code <= kWater) {
-                hero.x = right ? p.cornerX - kWidth / 2 : p.cornerX + kWidth / 2 + 64;
-            } else if (p.code == kCoin && coins) {
+            if (isBlockingTile(p.code)) {
+                hero.x = right ? p.cornerX - HeroPhysics::kWidth / 2
+                               : p.cornerX + HeroPhysics::kWidth / 2 + 64;
+            } else if (p.code == kTileTypeCoin && coins) {
                 coins->push_back(p.cell);
             }
         }
@@ -122,13 +117,13 @@ void HeroSim::head(HeroState& hero, std::vector<Cell>* coins) const {
     const float px = hero.x;
     const float py = hero.y;
     for (float x : spanEnds(px)) {
-        const Probe p = probe(x, py + kHeight - 50, 0);
-        if (p.code >= kGround && p.code <= kWater) {
+        const Probe p = probe(x, py + HeroPhysics::kHeight - 50, 0);
+        if (isBlockingTile(p.code)) {
             if (hero.speedY > 0) {
                 hero.speedY = 0;
-                hero.y = p.cornerY - kHeight;
+                hero.y = p.cornerY - HeroPhysics::kHeight;
             }
-        } else if (p.code == kCoin && coins) {
+        } else if (p.code == kTileTypeCoin && coins) {
             coins->push_back(p.cell);
         }
     }
@@ -140,7 +135,7 @@ bool HeroSim::feet(HeroState& hero, std::vector<Cell>* coins, bool& landed) cons
     bool water = false;
     for (float x : spanEnds(px)) {
         const Probe p = probe(x, py, 1);
-        if (p.code >= kGround && p.code <= kGoldBlock) {
+        if (isSolidTile(p.code)) {
             if (hero.speedY < 0) {
                 hero.speedY = 0;
                 hero.y = p.cornerY + kCell;
@@ -148,9 +143,9 @@ bool HeroSim::feet(HeroState& hero, std::vector<Cell>* coins, bool& landed) cons
                 hero.doubleJump = false;
                 landed = true;
             }
-        } else if (p.code == kWater) {
+        } else if (p.code == kTileTypeWater) {
             water = true;
-        } else if (p.code == kCoin && coins) {
+        } else if (p.code == kTileTypeCoin && coins) {
             coins->push_back(p.cell);
         }
     }
@@ -164,18 +159,18 @@ StepResult HeroSim::step(HeroState& hero, std::vector<Cell>* coins) const {
     head(hero, coins);
     const bool water = feet(hero, coins, result.landed);
     const float s = hero.speedX + hero.boost;
-    if (hero.x > 40 || s > 0) {
+    if (hero.x > HeroPhysics::kLeftStop || s > 0) {
         hero.x += s;
     }
     hero.y += hero.speedY;
     if (water) {
         result.outcome = Outcome::Failed;
-    } else if (hero.x > grid_.pixelWidth() - 120) {
+    } else if (hero.x > grid_.pixelWidth() - HeroPhysics::kFinishMargin) {
         result.outcome = Outcome::Completed;
-    } else if (hero.y <= -5) {
+    } else if (hero.y <= HeroPhysics::kFallLimit) {
         result.outcome = Outcome::Failed;
     }
-    hero.speedY -= kGravity;
+    hero.speedY -= HeroPhysics::kGravity;
     return result;
 }
 

@@ -47,16 +47,16 @@ std::optional<LevelGrid> LevelGrid::load(const std::string& path, std::string& e
     grid.width_ = map.width;
     grid.height_ = map.height;
     const std::size_t cells = static_cast<std::size_t>(map.width) * map.height;
-    grid.land_.assign(cells, kEmpty);
-    grid.codes_.assign(cells, kEmpty);
+    grid.land_.assign(cells, kTileTypeEmpty);
+    grid.codes_.assign(cells, kTileTypeEmpty);
     for (std::size_t i = 0; i < cells; ++i) {
         const std::optional<int> landType = typeOf(map, land->gids[i]);
         const std::optional<int> waterType = typeOf(map, water->gids[i]);
-        grid.land_[i] = landType.value_or(kEmpty);
-        if (landType && *landType != kHeroStart) {
+        grid.land_[i] = landType.value_or(kTileTypeEmpty);
+        if (landType && *landType != kTileTypeHeroStart) {
             grid.codes_[i] = *landType;
-        } else if (waterType && *waterType == kWaterTile) {
-            grid.codes_[i] = kWater;
+        } else if (waterType && *waterType == kTileTypeWaterTile) {
+            grid.codes_[i] = kTileTypeWater;
         }
     }
     grid.index();
@@ -69,8 +69,8 @@ LevelGrid LevelGrid::fromCodes(const std::vector<std::vector<int>>& rows) {
     grid.width_ = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     for (const std::vector<int>& row : rows) {
         for (int code : row) {
-            grid.land_.push_back(code == kWater ? kEmpty : code);
-            grid.codes_.push_back(code == kHeroStart ? kEmpty : code);
+            grid.land_.push_back(code == kTileTypeWater ? kTileTypeEmpty : code);
+            grid.codes_.push_back(code == kTileTypeHeroStart ? kTileTypeEmpty : code);
         }
     }
     grid.index();
@@ -81,14 +81,14 @@ void LevelGrid::index() {
     for (int col = 0; col < width_; ++col) {
         for (int row = 0; row < height_; ++row) {
             const int land = landCode(col, row);
-            if (land == kHeroStart) {
+            if (land == kTileTypeHeroStart) {
                 heroStarts_.push_back({col, row});
             }
-            if (land == kCoin) {
+            if (land == kTileTypeCoin) {
                 coins_.push_back({col, row});
             }
-            if (land == kHeroStart || land == kGoldBlock || land == kCoin ||
-                (land >= kSnail && land <= kHedgehog)) {
+            if (land == kTileTypeHeroStart || land == kTileTypeGoldBlock || land == kTileTypeCoin ||
+                (land >= kTileTypeSnail && land <= kTileTypeHedgehog)) {
                 markers_.push_back({col, row});
             }
         }
@@ -97,26 +97,24 @@ void LevelGrid::index() {
 
 int LevelGrid::code(int col, int row) const {
     if (row >= height_ || col >= width_ || row < 0 || col < 0) {
-        return kEmpty;
+        return kTileTypeEmpty;
     }
     return codes_[static_cast<std::size_t>(row) * width_ + col];
 }
 
 int LevelGrid::landCode(int col, int row) const {
     if (row >= height_ || col >= width_ || row < 0 || col < 0) {
-        return kEmpty;
+        return kTileTypeEmpty;
     }
     return land_[static_cast<std::size_t>(row) * width_ + col];
 }
 
 bool LevelGrid::solid(int col, int row) const {
-    const int c = code(col, row);
-    return c >= kGround && c <= kWater;
+    return isBlockingTile(code(col, row));
 }
 
 bool LevelGrid::floor(int col, int row) const {
-    const int c = code(col, row);
-    return c >= kGround && c <= kGoldBlock;
+    return isSolidTile(code(col, row));
 }
 
 } // namespace levelcheck

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "game/map/TileType.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace levelcheck {
-
-// Tile codes as the game's map reports them.
-enum Code {
-    kHeroStart = -1,
-    kGround = 0,
-    kBrick = 1,
-    kGoldBlock = 2,
-    kWater = 3,
-    kWaterTile = 4,
-    kCoin = 5,
-    kSnail = 10,
-    kSnailAlt = 11,
-    kHornet = 12,
-    kHedgehog = 13,
-    kEmpty = 14,
-};
 
 struct Cell {
     int col = 0;
@@ -35,7 +21,7 @@ class LevelGrid {
 public:
     // Reads a TMX file and its tilesets from disk; nullopt with "FILE: what" in `error`.
     [[nodiscard]] static std::optional<LevelGrid> load(const std::string& path, std::string& error);
-    // From rows of codes as written in "land" (water cells given as kWater), for tests.
+    // From rows of codes as written in "land" (water cells given as kTileTypeWater), for tests.
     static LevelGrid fromCodes(const std::vector<std::vector<int>>& rows);
 
     int width() const { return width_; }
@@ -43,9 +29,9 @@ public:
     float pixelWidth() const { return static_cast<float>(width_) * 64; }
     float pixelHeight() const { return static_cast<float>(height_) * 64; }
 
-    // kEmpty outside the map.
+    // kTileTypeEmpty outside the map.
     int code(int col, int row) const;
-    // The code "land" holds before set-up (the hero start included), kEmpty for none.
+    // The code "land" holds before set-up (the hero start included), kTileTypeEmpty for none.
     int landCode(int col, int row) const;
     bool solid(int col, int row) const;
     bool floor(int col, int row) const;
@@ -60,7 +46,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<int> land_;  // the code of "land" at each cell (kEmpty when none)
+    std::vector<int> land_;  // the code of "land" at each cell (kTileTypeEmpty when none)
     std::vector<int> codes_; // what the tile query reports after set-up
     std::vector<Cell> heroStarts_;
     std::vector<Cell> coins_;

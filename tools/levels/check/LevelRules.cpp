@@ -19,15 +19,15 @@ std::string at(const char* what, const Cell& cell) {
 
 const char* markerName(int code) {
     switch (code) {
-    case kHeroStart:
+    case kTileTypeHeroStart:
         return "hero start";
-    case kGoldBlock:
+    case kTileTypeGoldBlock:
         return "gold block";
-    case kCoin:
+    case kTileTypeCoin:
         return "coin";
-    case kHornet:
+    case kTileTypeHornet:
         return "hornet";
-    case kHedgehog:
+    case kTileTypeHedgehog:
         return "hedgehog";
     default:
         return "snail";
@@ -87,9 +87,9 @@ void LevelRules::checkLayout(const LevelGrid& grid, Findings& out) {
     out.coins = static_cast<int>(grid.coins().size());
     for (const Cell& cell : grid.markers()) {
         const int code = grid.landCode(cell.col, cell.row);
-        if (code == kHeroStart ? heroStartsInGround(grid, cell) : walledIn(grid, cell)) {
+        if (code == kTileTypeHeroStart ? heroStartsInGround(grid, cell) : walledIn(grid, cell)) {
             out.faults.push_back(at(markerName(code), cell) + " is inside solid ground");
-        } else if (code == kGoldBlock && grid.solid(cell.col, cell.row + 1)) {
+        } else if (code == kTileTypeGoldBlock && grid.solid(cell.col, cell.row + 1)) {
             out.faults.push_back(at("gold block", cell) +
                                  " has solid ground under it: it can never be bumped");
         }

@@ -1,0 +1,21 @@
+#pragma once
+
+// The hero's movement numbers, per frame in map pixels. The level screen plays by them and
+// the level checker simulates with them, so a change here reaches both.
+struct HeroPhysics {
+    static constexpr float kRunSpeed = 1.5f;
+    // The boost grows by kRunAccel each held frame while below kMaxBoost.
+    static constexpr float kRunAccel = 0.05f;
+    static constexpr float kMaxBoost = 3.5f;
+    static constexpr float kJumpSpeed = 13;
+    static constexpr float kGravity = 0.45f;
+    // The hero's box; its position is the middle of the feet.
+    static constexpr float kWidth = 64;
+    static constexpr float kHeight = 100;
+    // Moving left stops at this x, so the hero cannot leave the map's left edge.
+    static constexpr float kLeftStop = 40;
+    // The level is finished this far short of the map's right edge...
+    static constexpr float kFinishMargin = 120;
+    // ...and lost once the feet are this low.
+    static constexpr float kFallLimit = -5;
+};
