@@ -50,6 +50,16 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+SDL_Texture* SdlRenderer::uploadImage(SDL_Renderer* renderer, SDL_Surface* pixels,
+                                      Uint32 format) const {
+    SDL_Texture* texture = ScaledTextureCache::upload(renderer, pixels, format, software_);
+    if (texture && !software_) {
+        // Drawn at another size, a GPU's image is filtered as it is sampled (see draw).
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
     const Uint32 format = target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
@@ -58,9 +68,8 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
             continue; // decoded on the new renderer when first drawn
         }
         SDL_Texture* copy = nullptr;
-        texture->withPixels([&](SDL_Surface* pixels) {
-            copy = ScaledTextureCache::upload(renderer, pixels, format, software_);
-        });
+        texture->withPixels(
+            [&](SDL_Surface* pixels) { copy = uploadImage(renderer, pixels, format); });
         if (!copy) {
             log("Renderer: cannot make the textures again at the new size: %s", SDL_GetError());
             for (const auto& [unused, done] : made) {
@@ -126,7 +135,7 @@ void SdlRenderer::decode(SdlTexture& texture) {
     }
     const Uint32 format = target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     SDL_Surface* pixels = nullptr;
-    // A GPU's texture cannot be read back: an RGBA32 copy stays for the resampled copies.
+    // A GPU's texture cannot be read back: an RGBA32 copy stays for the opacity scan.
     // A software one is converted only from a palette, which pixel conversion cannot read.
     if (!software_ || SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -140,7 +149,7 @@ void SdlRenderer::decode(SdlTexture& texture) {
             pixels = decoded;
         }
     }
-    SDL_Texture* made = ScaledTextureCache::upload(renderer_, decoded, format, software_);
+    SDL_Texture* made = uploadImage(renderer_, decoded, format);
     if (software_) {
         SDL_FreeSurface(decoded);
     }
@@ -214,9 +223,8 @@ Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,
 
 Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
     // In software the texture is plain memory to read back: the image is held once.
-    SDL_Texture* texture = ScaledTextureCache::upload(
-        renderer_, rgba, target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN},
-        software_);
+    SDL_Texture* texture = uploadImage(
+        renderer_, rgba, target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
     if (!texture) {
         log("Renderer: cannot make a texture of \"%s\": %s", what.c_str(), SDL_GetError());
         SDL_FreeSurface(rgba);
@@ -307,7 +315,10 @@ void SdlRenderer::draw(const DrawQuad& quad) {
         look.tint = {255, 255, 255, 255};
     }
     const SDL_Rect* from = nullptr;
-    if (!drawn && resized) {
+    // A GPU scales and mirrors as it samples; only software needs the resampled copies,
+    // whose exact pixels the headless pictures and the tests are made of.
+    const bool gpuScales = resized && !software_;
+    if (!drawn && resized && !gpuScales) {
         drawn = scaled_.get(*texture, source, look);
     } else if (!drawn) {
         drawn = texture->sdlTexture();
@@ -325,7 +336,14 @@ void SdlRenderer::draw(const DrawQuad& quad) {
         SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(drawn, quad.opacity);
     }
-    SDL_RenderCopy(renderer_, drawn, from, &dest);
+    if (gpuScales) {
+        const int flip =
+            (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer_, drawn, from, &dest, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopy(renderer_, drawn, from, &dest);
+    }
     ++drawCount_;
 }
 

@@ -16,11 +16,12 @@ namespace engine {
 class SdlTexture;
 
 // The engine's Renderer on an SDL_Renderer: PNG and JPEG images through ImageDecoder, text
-// through SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque are
-// copied without blending; a rectangle drawn at another size than its own, or mirrored, or
-// (in software) tinted or translucent, is drawn from a copy made once (see
-// ScaledTextureCache). Destination edges are
-// rounded to whole pixels, so tiles that share an edge meet without a seam.
+// through SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque
+// are copied without blending. On a GPU a rectangle drawn at another size than its own, or
+// mirrored, is sampled from its own texture with linear filtering; in software it, and a
+// tinted or translucent one, is drawn from a copy made once (see ScaledTextureCache), so
+// headless pictures stay exact. Destination edges are rounded to whole pixels, so tiles that
+// share an edge meet without a seam.
 // Textures handed out are autoreleased; the caller retains what it keeps.
 class SdlRenderer : public Renderer {
 public:
@@ -70,6 +71,8 @@ private:
     // with nothing logged, for a file this cannot decode so (the whole-picture path then
     // takes it); a failure is logged and the texture draws nothing.
     bool decodeIntoTexture(SdlTexture& texture, const std::string& path);
+    // An image's texture on `renderer` in `format`: readable in software, filtered on a GPU.
+    SDL_Texture* uploadImage(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format) const;
     // Wraps an RGBA32 surface (ownership taken) in a texture of this renderer.
     Texture* makeTexture(SDL_Surface* rgba, const std::string& what);
 
