@@ -9,6 +9,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "game/app/ControlMap.h"
@@ -41,7 +42,11 @@ int WindowRunner::run() {
     if (!open()) {
         return 1;
     }
-    std::unique_ptr<engine::AudioBackend> audio = engine::MixerAudioBackend::open();
+    // The sound device is opened once the first frame is on screen (see openSound): music
+    // asked for until then waits for it.
+    auto deferred = std::make_unique<engine::DeferredAudioBackend>();
+    sound_ = deferred.get();
+    std::unique_ptr<engine::AudioBackend> audio = std::move(deferred);
     if (!options_.traceFile.empty()) {
         // The trace hears the game's sound calls as a headless run's does.
         audio = std::make_unique<engine::RecordingAudioBackend>(std::move(audio));
@@ -126,6 +131,7 @@ void WindowRunner::loop() {
         }
         const int dropped = loop_.droppedSteps();
         steps(due);
+        openSound();
         if (!options_.frameStatsFile.empty()) {
             const auto ticks = clock_.now() - startTicks_;
             frameLog_.record(static_cast<double>(ticks) /
@@ -149,6 +155,17 @@ void WindowRunner::steps(int count) {
         },
         [this] { hooks_.beforeFrame(stepsRun_); });
     redraw_ = false;
+}
+
+void WindowRunner::openSound() {
+    if (sound_ && !sound_->attached()) {
+        // What the device answers is the host's, not the game's: a headless replay of a trace
+        // has no device, so its log line goes to stderr alone, as it did before the launch.
+        const engine::LogSink game = engine::setLogSink(nullptr);
+        std::unique_ptr<engine::AudioBackend> device = engine::MixerAudioBackend::open();
+        engine::setLogSink(game);
+        sound_->attach(std::move(device));
+    }
 }
 
 bool WindowRunner::resizeWindow(int width, int height) {

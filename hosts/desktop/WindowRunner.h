@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace engine {
+class DeferredAudioBackend;
 class SdlInput;
 class WindowRenderer;
 } // namespace engine
@@ -68,6 +69,9 @@ private:
     void updateBackground();
     void steps(int count);
     void reloadMap();
+    // Opens the sound device behind sound_, once: probing for a card can take a good part of
+    // a second, which the first frame on screen should not wait for.
+    void openSound();
 
     const Options& options_;
     HostActivity& host_;
@@ -88,6 +92,7 @@ private:
     bool focused_ = true;
     bool inBackground_ = false;
     bool redraw_ = false;
+    engine::DeferredAudioBackend* sound_ = nullptr; // owned by the AudioEngine
 };
 
 } // namespace desktop
