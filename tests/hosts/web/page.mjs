@@ -35,9 +35,10 @@ async function differingShare(page, png) {
   }, url);
 }
 
-// The desktop renderer draws text with SDL_ttf, the page with stb_truetype, and both
-// round edges their own way: this much of the picture may differ.
-const kMenuTolerance = 0.03;
+// About what the desktop's resize tests allow (0.2 %): the two renderers round edges their
+// own way, and text comes from two font rasterizers (SDL_ttf, stb_truetype); the menu differs
+// in about 0.15 % of its pixels.
+const kMenuTolerance = 0.005;
 
 const steps = (page) => page.evaluate(() => Module._berry_steps_run());
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -53,7 +54,9 @@ export async function run({ browser, base, desktop, check }) {
       await openGame(page, base, 'readback=1&' + argsQuery(['--frames', '1']));
       await page.waitForFunction(() => BerryPage.done, { polling: 50 });
       const share = await differingShare(page, png);
-      if (!(share < kMenuTolerance)) throw new Error(`${(share * 100).toFixed(2)} % of the pixels differ`);
+      const differ = `${(share * 100).toFixed(2)} % of the pixels differ`;
+      if (!(share < kMenuTolerance)) throw new Error(differ);
+      console.log(`     (${differ})`);
       if (page.problems.length) throw new Error(page.problems.join('\n'));
     } finally {
       await page.close();
