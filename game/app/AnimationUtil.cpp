@@ -5,47 +5,61 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/enemies/EnemyKinds.h"
 
 #include <cstdio>
 
 namespace {
 
-struct AnimationRow {
-    AnimationType type;
-    const char* pattern;
-    int frames;
-    float delay;
-};
-
-constexpr AnimationRow kRows[] = {
+// The enemies' animations come from their table (EnemyKinds.cpp), between the hero's and
+// the map's.
+constexpr AnimationFrames kHeroRows[] = {
     {AnimationType::Run, "run%d.png", 4, 0.15f},
-    {AnimationType::Mouse, "mouse%d.png", 6, 0.1f},
-    {AnimationType::Crab, "crab%d.png", 9, 0.1f},
-    {AnimationType::Bird, "bird%d.png", 8, 0.1f},
-    {AnimationType::Spikey, "spikey%d.png", 8, 0.1f},
-    {AnimationType::Water, "water%d.png", 5, 0.2f},
+};
+constexpr AnimationFrames kMapRows[] = {
     {AnimationType::GoldBlock, "glod_block%d.png", 10, 0.1f},
+    {AnimationType::Water, "water%d.png", 5, 0.2f},
     {AnimationType::Strawberry, "strawberry%d.png", 24, 0.03f},
     {AnimationType::Star, "star%d.png", 4, 0.1f},
 };
 
-const AnimationRow* rowOf(AnimationType type) {
-    for (const AnimationRow& row : kRows) {
-        if (row.type == type) {
-            return &row;
+// Every row, in the order the catalogue builds them.
+std::vector<const AnimationFrames*> allRows() {
+    std::vector<const AnimationFrames*> rows;
+    for (const AnimationFrames& row : kHeroRows) {
+        rows.push_back(&row);
+    }
+    for (const EnemyKind& kind : enemyKinds()) {
+        rows.push_back(&kind.animation);
+    }
+    for (const AnimationFrames& row : kMapRows) {
+        rows.push_back(&row);
+    }
+    return rows;
+}
+
+const AnimationFrames* rowOf(AnimationType type) {
+    for (const AnimationFrames* row : allRows()) {
+        if (row->type == type) {
+            return row;
         }
     }
     return nullptr;
+}
+
+std::vector<AnimationType> typesOf(const std::vector<const AnimationFrames*>& rows) {
+    std::vector<AnimationType> types;
+    for (const AnimationFrames* row : rows) {
+        types.push_back(row->type);
+    }
+    return types;
 }
 
 } // namespace
 
 AnimationUtil* AnimationUtil::m_pAnimationUtil = nullptr;
 
-AnimationUtil::AnimationUtil()
-    : m_vecAnimationType{AnimationType::Run,   AnimationType::Mouse,      AnimationType::Crab,
-                         AnimationType::Bird,  AnimationType::Spikey,     AnimationType::GoldBlock,
-                         AnimationType::Water, AnimationType::Strawberry, AnimationType::Star} {}
+AnimationUtil::AnimationUtil() : m_vecAnimationType(typesOf(allRows())) {}
 
 AnimationUtil* AnimationUtil::getAnimationInstance() {
     if (!m_pAnimationUtil) {
@@ -71,7 +85,7 @@ void AnimationUtil::addAnimationCache(std::vector<AnimationType> types) {
 }
 
 engine::Animation* AnimationUtil::createAnimation(AnimationType type) {
-    const AnimationRow* row = rowOf(type);
+    const AnimationFrames* row = rowOf(type);
     if (!row) {
         return nullptr;
     }

@@ -8,9 +8,8 @@
 #include "game/app/AnimationUtil.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/DataUtil.h"
-#include "game/enemies/EnemyHedgehog.h"
-#include "game/enemies/EnemyHornet.h"
-#include "game/enemies/EnemySnail.h"
+#include "game/enemies/EnemyKinds.h"
+#include "game/enemies/EnemyView.h"
 #include "game/enemies/FrameSprite.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
@@ -36,13 +35,9 @@ bool spawnsObject(int landType) {
     switch (landType) {
     case kTileTypeGoldBlock:
     case kTileTypeCoin:
-    case kTileTypeSnail:
-    case kTileTypeSnailAlt:
-    case kTileTypeHornet:
-    case kTileTypeHedgehog:
         return true;
     default:
-        return false;
+        return enemyKindForTile(landType) != nullptr;
     }
 }
 
@@ -297,37 +292,25 @@ void MapView::initObjects() {
                 runForever(addObjectSprite(m_pPickups, "strawberry1.png", "coin", c, r, 1),
                            AnimationType::Strawberry);
                 break;
-            case kTileTypeSnail:
-            case kTileTypeSnailAlt:
-            case kTileTypeHornet:
-            case kTileTypeHedgehog:
-                tile->setVisible(false);
-                spawnEnemy(type, c, r);
-                break;
             default:
+                if (const EnemyKind* kind = enemyKindForTile(type)) {
+                    tile->setVisible(false);
+                    spawnEnemy(*kind, c, r);
+                }
                 break;
             }
         }
     }
 }
 
-void MapView::spawnEnemy(int type, int column, int row) {
+void MapView::spawnEnemy(const EnemyKind& kind, int column, int row) {
     const engine::Vec2 corner =
         tilecoordToPosition(engine::Vec2(static_cast<float>(column), static_cast<float>(row)));
-    EnemyView* enemy = nullptr;
-    int z = 1;
-    if (type == kTileTypeHornet) {
-        enemy = EnemyHornet::create(500);
-        enemy->setPosition(corner + engine::Vec2(0, kCellSize));
-    } else if (type == kTileTypeHedgehog) {
-        enemy = EnemyHedgehog::create();
-        enemy->setPosition(corner);
-    } else {
-        enemy = EnemySnail::create();
-        enemy->setPosition(corner);
-        z = 2;
-    }
-    addChild(enemy, z);
+    EnemyView* enemy = kind.create();
+    const engine::Size cell = tileSize();
+    enemy->setPosition(corner +
+                       engine::Vec2(kind.offset.x * cell.width, kind.offset.y * cell.height));
+    addChild(enemy, kind.z);
     enemy->launchEnemy();
     m_pEnemyArray.emplace_back(enemy);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class EnemyView;
+struct EnemyKind;
 class HeroView;
 
 // The level's tile map: its three layers shown at half scale (64 x 64 map units a cell), the
@@ -88,7 +89,7 @@ private:
     static constexpr float kLayerScale = 0.5f;
 
     static int tagOf(int column, int row) { return column * 100 + row; }
-    void spawnEnemy(int type, int column, int row);
+    void spawnEnemy(const EnemyKind& kind, int column, int row);
     // The earliest object sprite of this kind with the tag, or nullptr.
     engine::Sprite* objectSprite(int tag, const std::string& kind) const;
     // Into `group`, in the middle of the cell.
