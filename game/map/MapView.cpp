@@ -26,9 +26,10 @@ constexpr float kCellSize = 64;
 constexpr float kWakeMargin = 512;
 // How far from its cell's middle a pickup or water sprite may draw: its art is a cell wide.
 constexpr float kCellReach = 2 * kCellSize;
-// What a map may spawn (enemies, coins, gold blocks, water cells): 68 times the 147 of the
-// busiest level, and a map that full still plays at 60 frames a second.
-constexpr std::size_t kMaxObjects = 10000;
+// What a map may spawn (enemies, coins, gold blocks, water cells): 136 times the 147 of the
+// busiest level (level 10 laid end to end 100 times, 14700, still loads), and a map that
+// full still plays at 60 frames a second.
+constexpr std::size_t kMaxObjects = 20000;
 
 // The land codes the land scan makes an object of.
 bool spawnsObject(int landType) {

@@ -99,13 +99,13 @@ TEST_F(MapViewTest, AFileOrLayerThatCannotBeUsedGivesNoMap) {
     EXPECT_EQ(MapView::getMapInstance(), nullptr);
 }
 
-// Coins, blocks, enemies and water cells all count; the budget is 10000.
+// Coins, blocks, enemies and water cells all count; the budget is 20000.
 TEST_F(MapViewTest, AMapThatWouldSpawnMoreObjectsThanItsBudgetIsRefused) {
-    std::vector<std::string> land(25, std::string(100, 'o'));
-    land.insert(land.end(), 25, std::string(100, 'G'));
-    land.insert(land.end(), 25, std::string(100, 'S'));
+    std::vector<std::string> land(50, std::string(100, 'o'));
+    land.insert(land.end(), 50, std::string(100, 'G'));
+    land.insert(land.end(), 50, std::string(100, 'S'));
     land.push_back(std::string(100, '#'));
-    std::vector<std::string> water(25, std::string(100, '~')); // under the coins: 10000 in all
+    std::vector<std::string> water(50, std::string(100, '~')); // under the coins: 20000 in all
     ASSERT_NE(load(land, water), nullptr);
 
     water.resize(land.size());
@@ -113,7 +113,7 @@ TEST_F(MapViewTest, AMapThatWouldSpawnMoreObjectsThanItsBudgetIsRefused) {
     testsupport::LogCapture log;
     EXPECT_EQ(load(land, water), nullptr);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.front().find(".tmx: 10001 objects, at most 10000"), std::string::npos)
+    EXPECT_NE(log.lines.front().find(".tmx: 20001 objects, at most 20000"), std::string::npos)
         << log.lines.front();
 }
 
