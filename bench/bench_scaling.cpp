@@ -7,10 +7,13 @@
 //    with the logic frames;
 //  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
 //    again for an empty scene;
-//  - frame_ratio_xN, drawn_frame_ratio_xN and enter_leave_ratio_xN: the same over the size-1
-//    figure.
+//  - us_key_event_xN: a key pressed and released (one the game does not use, so the cost is
+//    finding the listeners, not what they do);
+//  - frame_ratio_xN, drawn_frame_ratio_xN, key_event_ratio_xN and enter_leave_ratio_xN: the
+//    same over the size-1 figure.
 // Each is the best of its rounds.
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/app/AnimationUtil.h"
@@ -129,7 +132,10 @@ struct Measured {
     double frame = 1e30;
     double drawnFrame = 1e30;
     double enterLeave = 1e30;
+    double keyEvent = 1e30;
 };
+
+constexpr int kKeyEvents = 200;
 
 // One round on one map: the level entered, warmed up, stepped, and left.
 bool playRound(const std::string& map, Measured& best) {
@@ -168,6 +174,14 @@ bool playRound(const std::string& map, Measured& best) {
         (drawn ? drawing : stepping) += secondsSince(begin);
     }
     const bool inPlay = !DataUtil::bIsShowDialog;
+
+    engine::EventDispatcher& events = *director.eventDispatcher();
+    begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeyEvents; ++i) {
+        events.dispatchKey(engine::KeyCode::F12, true);
+        events.dispatchKey(engine::KeyCode::F12, false);
+    }
+    best.keyEvent = std::min(best.keyEvent, secondsSince(begin) / kKeyEvents);
 
     begin = std::chrono::steady_clock::now();
     director.replaceScene(engine::Scene::create());
@@ -214,6 +228,8 @@ void BM_LevelScaling(benchmark::State& state) {
         state.counters["us_drawn_frame" + x] = best[i].drawnFrame * 1e6;
         state.counters["drawn_frame_ratio" + x] = best[i].drawnFrame / best[0].drawnFrame;
         state.counters["enter_leave_ratio" + x] = best[i].enterLeave / best[0].enterLeave;
+        state.counters["us_key_event" + x] = best[i].keyEvent * 1e6;
+        state.counters["key_event_ratio" + x] = best[i].keyEvent / best[0].keyEvent;
     }
 }
 BENCHMARK(BM_LevelScaling)->Iterations(1)->Unit(benchmark::kSecond);

@@ -8,9 +8,46 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
+#include <utility>
 
 namespace engine {
+
+namespace {
+
+// The node's ancestors from its root down to the node itself.
+std::vector<const Node*> ancestorsOf(const Node* node) {
+    std::vector<const Node*> line;
+    for (; node; node = node->parent()) {
+        line.push_back(node);
+    }
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
+// Whether the node at the end of line `a` is drawn before the one at the end of `b` (both
+// from the same root), as a draw walks: a parent's children by z then by arrival, those below
+// z 0 before the parent itself.
+bool drawnBefore(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
+    }
+    if (i < a.size() && i < b.size()) {
+        if (a[i]->localZOrder() != b[i]->localZOrder()) {
+            return a[i]->localZOrder() < b[i]->localZOrder();
+        }
+        return a[i]->orderOfArrival() < b[i]->orderOfArrival();
+    }
+    if (i < b.size()) {
+        return b[i]->localZOrder() >= 0; // a is b's ancestor: drawn before its upper children
+    }
+    if (i < a.size()) {
+        return a[i]->localZOrder() < 0; // b is a's ancestor
+    }
+    return false; // the same node
+}
+
+} // namespace
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -106,14 +143,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
     std::vector<RefPtr<EventListener>> before;
     std::vector<RefPtr<EventListener>> bound;
     std::vector<RefPtr<EventListener>> after;
-    std::unordered_set<const Node*> boundNodes;
     for (const RefPtr<EventListener>& listener : listeners_) {
         if (listener->type() != type || !canHear(*listener)) {
             continue;
         }
         if (listener->node_) {
             bound.push_back(listener);
-            boundNodes.insert(listener->node_);
         } else {
             (listener->fixedPriority_ < 0 ? before : after).push_back(listener);
         }
@@ -124,26 +159,23 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
 
-    // Rank bound nodes by where they are drawn; the last drawn is on top.
-    std::unordered_map<const Node*, int> drawRank;
-    Scene* scene = Director::instance().runningScene();
-    if (!bound.empty() && scene) {
-        int rank = 0;
-        scene->forEachInDrawOrder([&](Node* node) {
-            if (boundNodes.count(node)) {
-                drawRank[node] = rank;
-            }
-            ++rank;
-        });
+    // Topmost first, found from each listener's own line of ancestors rather than a walk of
+    // the scene, so an event costs what its listeners cost however big the level is. Nodes
+    // outside the running scene do not hear.
+    const Node* scene = Director::instance().runningScene();
+    std::vector<std::pair<RefPtr<EventListener>, std::vector<const Node*>>> placed;
+    for (RefPtr<EventListener>& listener : bound) {
+        std::vector<const Node*> line = ancestorsOf(listener->node_);
+        if (scene && line.front() == scene) {
+            placed.emplace_back(std::move(listener), std::move(line));
+        }
     }
-    bound.erase(std::remove_if(
-                    bound.begin(), bound.end(),
-                    [&](const RefPtr<EventListener>& l) { return drawRank.count(l->node_) == 0; }),
-                bound.end());
-    std::stable_sort(bound.begin(), bound.end(),
-                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                         return drawRank[a->node_] > drawRank[b->node_];
-                     });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return drawnBefore(b.second, a.second); });
+    bound.clear();
+    for (auto& [listener, line] : placed) {
+        bound.push_back(std::move(listener));
+    }
 
     before.insert(before.end(), bound.begin(), bound.end());
     before.insert(before.end(), after.begin(), after.end());

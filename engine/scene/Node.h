@@ -57,6 +57,8 @@ public:
     float scaleY() const { return scaleY_; }
     void setLocalZOrder(int z);
     int localZOrder() const { return localZOrder_; }
+    // Rank among the parent's children by time of adding: equal z draws in this order.
+    unsigned orderOfArrival() const { return orderOfArrival_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }

@@ -84,6 +84,30 @@ TEST_F(Events, KeysReachTheTopmostNodeFirstAndOnlyRunningNodes) {
                                                  "back 146", "behind 146", "late 146"}));
 }
 
+TEST_F(Events, KeysFollowTheDrawOrderOfATreeOfMixedDepthsZOrdersAndReorders) {
+    engine::Scene* scene = runScene();
+    // Nodes at several depths, equal z among siblings (drawn by arrival), negative z below
+    // their parents, and z changed after adding: every node listens.
+    std::vector<Node*> nodes{scene};
+    const int zs[] = {0, 2, -1, 0, 1, -3, 0, 0, 5, -1, 2, 0, -2, 1, 0, 0, 3, -1};
+    for (std::size_t i = 0; i < std::size(zs); ++i) {
+        Node* parent = nodes[(i * 7) % nodes.size()];
+        nodes.push_back(child(parent, zs[i]));
+    }
+    nodes[4]->setLocalZOrder(-2);
+    nodes[9]->setLocalZOrder(4);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        keys(std::to_string(i), nodes[i]);
+    }
+    std::vector<std::string> topmostFirst;
+    scene->forEachInDrawOrder([&](Node* node) {
+        const auto at = std::find(nodes.begin(), nodes.end(), node) - nodes.begin();
+        topmostFirst.insert(topmostFirst.begin(), std::to_string(at) + " 146");
+    });
+    dispatcher().dispatchKey(KeyCode::W, true);
+    EXPECT_EQ(journal, topmostFirst);
+}
+
 TEST_F(Events, ListenersMayStopAnEventOrRemoveOthersWhileItIsDelivered) {
     engine::Scene* scene = runScene();
     Node* top = child(scene, 2);
