@@ -1,6 +1,5 @@
 // How the level's logic and its start and end grow with the level. Level 10 is laid end to
-// end 1, 10 and 68 times (length and objects both grow by that factor; 68 copies are the most
-// a map's object budget lets a level hold; only the first copy
+// end 1, 10 and 100 times (length and objects both grow by that factor; only the first copy
 // keeps the hero's start) and each map is played in turn, round after round, so the figures of
 // the three sizes are measured under the same load:
 //  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
@@ -37,7 +36,7 @@
 
 namespace {
 
-constexpr std::array<int, 3> kScales{1, 10, 68};
+constexpr std::array<int, 3> kScales{1, 10, 100};
 constexpr int kRounds = 3;
 constexpr int kFrames = 600;
 const std::string kMapFolder = BERRY_SOURCE_DIR "/assets/res/map";
