@@ -17,4 +17,10 @@ std::string jsonString(const std::string& text);
 // damaged start would pass unseen; readers refuse it (a whole mark stays skipped).
 bool hasBrokenByteOrderMark(std::string_view text);
 
+// True when a number outside the strings of `text` lies far below the smallest double, as
+// 0.000000024915e-324 does. rapidjson's full-precision reader (kParseFullPrecisionFlag) looks
+// such a number up outside its table of powers of ten; it is 0 to any double and the game
+// never writes one, so a reader that asks for full precision refuses the text first.
+bool hasNumberBelowDoubles(std::string_view text);
+
 } // namespace engine

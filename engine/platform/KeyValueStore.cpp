@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WriteFileAtomically.h"
@@ -40,6 +41,10 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     // rapidjson stops quietly at a raw NUL, which would hide a truncated or overwritten file.
     if (text->find('\0') != std::string::npos) {
         why = "holds a NUL byte";
+        return ReadResult::Damaged;
+    }
+    if (hasNumberBelowDoubles(*text)) {
+        why = "holds a number far below the smallest double";
         return ReadResult::Damaged;
     }
     // No encoding check: text values are stored byte for byte and must read back the same.

@@ -2,6 +2,7 @@
 // and that a write keeps everything it read (or the damaged file, aside).
 #include "tests/fuzz/FuzzTargets.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -28,7 +29,7 @@ std::string slurp(const std::string& path) {
 
 // The keys of the file when it is the store's kind of file (one JSON object, no NUL).
 bool keysOf(const std::string& text, std::vector<std::string>& keys) {
-    if (text.find('\0') != std::string::npos) {
+    if (text.find('\0') != std::string::npos || engine::hasNumberBelowDoubles(text)) {
         return false;
     }
     rapidjson::Document document;

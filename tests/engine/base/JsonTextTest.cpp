@@ -37,3 +37,28 @@ TEST(JsonText, APartOfAByteOrderMarkIsBrokenAndTheWholeOneIsNot) {
         EXPECT_EQ(engine::hasBrokenByteOrderMark(c.text), c.broken) << c.text;
     }
 }
+
+// The smallest double is 4.9e-324: a number led by a digit below 10^-325 is refused, wherever
+// its point and exponent put that digit; zeros and strings never are.
+TEST(JsonText, ANumberFarBelowTheSmallestDoubleIsFound) {
+    const struct {
+        const char* text;
+        bool below;
+    } cases[] = {
+        {R"({"eg":-0.00000002491554335512009841e-324})", true},
+        {R"({"a":1e-326})", true},
+        {R"({"a":0.1e-325})", true},
+        {R"({"a":12e-327})", true},
+        {R"({"a":[1,2,1e-400]})", true},
+        {R"({"a":1e-99999999999})", true},
+        {R"({"a":1e-325})", false},
+        {R"({"a":4.9406564584124654e-324})", false},
+        {R"({"a":10e-326})", false},
+        {R"({"a":0.0e-400,"b":0e-999})", false},
+        {R"({"a":1e308,"b":-2.5,"c":17})", false},
+        {R"({"1e-400":"1e-400 \" 1e-400"})", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::hasNumberBelowDoubles(c.text), c.below) << c.text;
+    }
+}

@@ -117,12 +117,12 @@ TEST_F(KeyValueStoreTest, ALinkedStoreIsWrittenWhereItLeadsAndStaysALink) {
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsReportedAndTheBackupUsedAndKept) {
-    const std::string damages[] = {"",
-                                   "{\"reccord_level\":3",
-                                   std::string("{\"reccord_level\":3}\0garbage", 26),
-                                   "[1,2]",
-                                   "not json",
-                                   "{\"a\":1} {\"b\":2}"};
+    const std::string damages[] = {"", "{\"reccord_level\":3",
+                                   std::string("{\"reccord_level\":3}\0garbage", 26), "[1,2]",
+                                   "not json", "{\"a\":1} {\"b\":2}",
+                                   // rapidjson's full-precision read of this one reads out
+                                   // of its table of powers
+                                   "{\"eg\":-0.00000002491554335512009841e-324}"};
     for (const std::string& damage : damages) {
         SCOPED_TRACE(damage);
         store().setIntegerForKey("reccord_level", 2);
