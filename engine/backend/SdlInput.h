@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     bool handle(const SDL_Event& event);
     // Lets go of every key and cancels every touch (the app went to the background).
     void releaseAll();
+    // The player changed the keys: from now on keys send what the new map says.
+    void setKeys(KeyMap keys) { keys_ = std::move(keys); }
     // Window size in SDL's window units and in output pixels (they differ on high-density
     // screens); mouse and finger positions are scaled by them.
     void setWindowSize(int windowW, int windowH, int outputW, int outputH);

@@ -57,11 +57,8 @@ Control ControlMap::inMenus(KeyCode code) {
 
 const std::map<std::string, KeyCode>& ControlMap::fileNames() {
     static const std::map<std::string, KeyCode> names = {
-        {"left", KeyCode::A},
-        {"right", KeyCode::D},
-        {"jump", KeyCode::W},
-        {"back", KeyCode::Escape},
-        {"backspace", KeyCode::Backspace},
+        {"left", KeyCode::A},        {"right", KeyCode::D},     {"jump", KeyCode::W},
+        {"pause", KeyCode::Pause},   {"back", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
         {"return", KeyCode::Return},
     };
     return names;

@@ -17,6 +17,6 @@ public:
     static Control inMenus(engine::KeyCode code);
 
     // The control names of "keys.json", each as the engine key it sends: "left", "right",
-    // "jump", "back", "backspace" and "return" (the engine's KeyMap::Names).
+    // "jump", "pause", "back", "backspace" and "return" (the engine's KeyMap::Names).
     static const std::map<std::string, engine::KeyCode>& fileNames();
 };

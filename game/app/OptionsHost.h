@@ -2,6 +2,8 @@
 
 #include "game/app/PlayerOptions.h"
 
+class KeySetup;
+
 // The host's side of the options panel: it keeps the player's options between runs and
 // applies what only it can (the full screen). A host without one (the phone) keeps the game
 // as it always was: no options button, controls always shown, no pause on leaving.
@@ -17,4 +19,7 @@ public:
     // as long as the run lasts; the level's on-screen controls follow it.
     virtual bool isTouchInUse() const = 0;
     virtual void setTouchInUse(bool inUse) = 0;
+
+    // The keyboard set-up, where the host has one (a window does; a browser does not).
+    virtual KeySetup* keySetup() const { return nullptr; }
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/AudioUtil.h"
 #include "game/app/GameApplication.h"
+#include "game/app/KeySetup.h"
 #include "game/app/OptionsHost.h"
 #include "game/menus/FocusRing.h"
 #include "game/menus/WidgetFinder.h"
@@ -16,6 +17,9 @@ using engine::TouchKind;
 namespace {
 
 constexpr const char* kLayoutFile = "res/OptionsScene.csb";
+// The controls of the keys' rows, by the names of their widgets and of the key file.
+constexpr const char* kKeyControls[] = {"left", "right", "jump", "pause", "back"};
+constexpr const char* kKeysHelp = "Press a key's box, then the new key; Escape cancels";
 
 int stepped(int volume, int by) {
     return std::clamp(volume + by, 0, PlayerOptions::kMaxVolume);
@@ -45,9 +49,15 @@ bool OptionsScene::init() {
          {"Button_MusicDown", "Button_MusicUp", "Button_EffectsDown", "Button_EffectsUp"}) {
         finder.find<engine::ui::Widget>(m_pPanel, name);
     }
+    m_pKeysMessage = finder.find<engine::ui::Text>(m_pPanel, "Text_KeysHelp");
+    for (const char* control : kKeyControls) {
+        finder.find<engine::ui::Widget>(m_pPanel, std::string("Button_Key_") + control);
+    }
+    auto* reset = finder.find<engine::ui::Widget>(m_pPanel, "Button_KeysReset");
     if (!finder.allFound()) {
         return false;
     }
+    wireKeys(reset);
     back->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { backCallBack(sender, kind); });
     constexpr int kStep = PlayerOptions::kVolumeStep;
@@ -80,6 +90,62 @@ void OptionsScene::wire(const char* name, void (*edit)(PlayerOptions&)) {
     });
 }
 
+OptionsScene::~OptionsScene() {
+    // A wait still open must not call a panel that is gone (a click closed it meanwhile).
+    if (m_pHost && m_pHost->keySetup()) {
+        m_pHost->keySetup()->listen(nullptr);
+    }
+}
+
+void OptionsScene::wireKeys(engine::ui::Widget* reset) {
+    KeySetup* keys = m_pHost->keySetup();
+    for (const char* control : kKeyControls) {
+        auto* button = m_pPanel->getChildByName(std::string("Button_Key_") + control);
+        auto* widget = dynamic_cast<engine::ui::Widget*>(button);
+        if (!keys) {
+            // A host without key set-up shows no keys' rows.
+            widget->setVisible(false);
+            m_pPanel->getChildByName(std::string("Text_Key_") + control)->setVisible(false);
+            continue;
+        }
+        widget->addTouchEventListener([this, control](engine::Ref*, TouchKind kind) {
+            if (kind == TouchKind::Ended) {
+                listenFor(control);
+            }
+        });
+    }
+    if (!keys) {
+        reset->setVisible(false);
+        m_pKeysMessage->setVisible(false);
+        m_pPanel->getChildByName("Text_Keys")->setVisible(false);
+        return;
+    }
+    reset->addTouchEventListener([this, keys](engine::Ref*, TouchKind kind) {
+        if (kind == TouchKind::Ended) {
+            AudioUtil::playSound("sound/button.mp3", false);
+            showKeys(keys->reset());
+        }
+    });
+}
+
+void OptionsScene::listenFor(const char* control) {
+    AudioUtil::playSound("sound/button.mp3", false);
+    m_pKeysMessage->setString(std::string("Press a key for ") + control + " (Escape cancels)");
+    m_pHost->keySetup()->listen([this, control](const std::string& key) {
+        showKeys(key.empty() ? "" : m_pHost->keySetup()->bind(control, key));
+    });
+}
+
+void OptionsScene::showKeys(const std::string& message) {
+    KeySetup* keys = m_pHost->keySetup();
+    for (const char* control : kKeyControls) {
+        auto* button = m_pPanel->getChildByName(std::string("Button_Key_") + control);
+        dynamic_cast<engine::ui::Text*>(button->getChildByName("Text_Label"))
+            ->setString(keys->keyOf(control));
+    }
+    m_pKeysMessage->setString(message.empty() ? kKeysHelp : message);
+}
+
 void OptionsScene::change(void (*edit)(PlayerOptions&)) {
     PlayerOptions options = m_pHost->options();
     edit(options);
@@ -97,6 +163,9 @@ void OptionsScene::show() {
     showSwitch(m_pFullScreen, options.fullScreen);
     showSwitch(m_pPauseOnFocusLoss, options.pauseOnFocusLoss);
     showSwitch(m_pTouchControls, options.showTouchControls);
+    if (m_pHost->keySetup()) {
+        showKeys("");
+    }
 }
 
 void OptionsScene::backCallBack(engine::Ref*, TouchKind kind) {

@@ -4,9 +4,12 @@
 #include "game/app/BaseScene.h"
 #include "game/app/PlayerOptions.h"
 
+#include <string>
+
 namespace engine::ui {
 class Button;
 class Text;
+class Widget;
 } // namespace engine::ui
 
 class OptionsHost;
@@ -14,10 +17,13 @@ class OptionsHost;
 // The options panel, over the main menu or the pause panel on a host that keeps options
 // (GameApplication::optionsHost): music and effect volumes in steps of 10 %, full screen,
 // pause when the window loses focus and always-shown on-screen controls, each with its
-// one-line help. Every change is applied and stored at once; back closes the panel. Made
-// with engine::create by its opener and added at z-order 1.
+// one-line help, and where the host has a key set-up, the key of each control (pressing its
+// box waits for the new one; a reset puts them all back). Every change is applied and stored at
+// once; back closes the panel. Made with engine::create by its opener and added at z-order 1.
 class OptionsScene : public BaseScene {
 public:
+    ~OptionsScene() override;
+
     // False when there is no options host, the screen base fails or "res/OptionsScene.csb"
     // lacks a widget.
     bool init() override;
@@ -35,6 +41,10 @@ private:
     void change(void (*edit)(PlayerOptions&));
     void show();
     void wire(const char* name, void (*edit)(PlayerOptions&));
+    void wireKeys(engine::ui::Widget* reset);
+    void listenFor(const char* control);
+    // The keys as they stand, and `message` (else the help) on the keys' line.
+    void showKeys(const std::string& message);
 
     OptionsHost* m_pHost = nullptr;
     engine::Node* m_pPanel = nullptr;
@@ -43,4 +53,5 @@ private:
     engine::ui::Button* m_pFullScreen = nullptr;
     engine::ui::Button* m_pPauseOnFocusLoss = nullptr;
     engine::ui::Button* m_pTouchControls = nullptr;
+    engine::ui::Text* m_pKeysMessage = nullptr;
 };

@@ -20,6 +20,9 @@ public:
     bool setOptions(const PlayerOptions& options) override;
     bool isTouchInUse() const override { return touchInUse_; }
     void setTouchInUse(bool inUse) override { touchInUse_ = inUse; }
+    KeySetup* keySetup() const override { return keySetup_; }
+    // The window's keys, while it is open.
+    void setKeySetup(KeySetup* keys) { keySetup_ = keys; }
 
     // The window's size, place and the options as they stand.
     WindowSettings& settings() { return settings_; }
@@ -35,6 +38,7 @@ private:
     // The controls show at first, as on a phone, until a key or a controller is used.
     bool touchInUse_ = true;
     std::function<void(bool)> fullScreen_;
+    KeySetup* keySetup_ = nullptr;
 };
 
 } // namespace desktop

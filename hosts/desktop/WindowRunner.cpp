@@ -12,7 +12,6 @@
 #include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingAudioBackend.h"
-#include "game/app/ControlMap.h"
 #include "game/app/GameApplication.h"
 #include "hosts/desktop/MapReload.h"
 #include "hosts/desktop/OverlayRenderer.h"
@@ -29,6 +28,7 @@ WindowRunner::WindowRunner(const Options& options, HostActivity& host,
 
 WindowRunner::~WindowRunner() {
     playerOptions_.setFullScreenHandler(nullptr);
+    playerOptions_.setKeySetup(nullptr);
     input_.reset();
     overlay_.reset();
     renderer_.reset();
@@ -102,10 +102,10 @@ bool WindowRunner::open() {
     }
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
     playerOptions_.setFullScreenHandler([this](bool full) { setFullScreen(full); });
-    engine::KeyMap keys = engine::KeyMap::defaults();
-    keys.loadOverrides(engine::FileUtils::instance().getWritablePath() + "keys.json",
-                       ControlMap::fileNames());
-    input_ = std::make_unique<engine::SdlInput>(inputSink_, std::move(keys));
+    keys_ = std::make_unique<KeyBindings>(engine::FileUtils::instance().getWritablePath(),
+                                          [this] { input_->setKeys(keys_->keyMap()); });
+    input_ = std::make_unique<engine::SdlInput>(inputSink_, keys_->keyMap());
+    playerOptions_.setKeySetup(keys_.get());
     return true;
 }
 
@@ -209,6 +209,9 @@ bool WindowRunner::pollEvents() {
             if (!event.key.repeat) {
                 reloadMap();
             }
+        } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                   keys_->keyPressed(event.key.keysym.sym)) {
+            // The options panel waited for this key; the game does not hear it.
         } else if (!(event.type == SDL_KEYUP &&
                      (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F5))) {
             input_->handle(event);

@@ -6,6 +6,7 @@
 #include "hosts/desktop/FrameHooks.h"
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/HostActivity.h"
+#include "hosts/desktop/KeyBindings.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/StepClock.h"
 #include "hosts/desktop/WindowSettings.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
+    std::unique_ptr<KeyBindings> keys_; // the options panel's key set-up, applied to input_
     engine::FrameLoop loop_;
     FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;

@@ -236,16 +236,41 @@ def option_row(name, label, help_text, kind, y):
     return items
 
 
+# The keys' rows: control name as "keys.json" spells it, label; two columns from the top.
+KEY_ROWS = [("left", "Left"), ("right", "Right"), ("jump", "Jump"), ("pause", "Pause"),
+            ("back", "Back")]
+
+
+def key_button(name, label, x, y):
+    """A key shown on the HUD's plate; pressing it waits for the next key."""
+    return panel(name, (200, 56), (x, y), background="hud_plate.png", touchEnabled=True,
+                 scale=0.7, children=[text("Text_Label", label, (100, 30), 28)])
+
+
+def key_rows(top):
+    items = [text("Text_Keys", "Keys", (40, top + 12), 28, BROWN, anchor=(0, 0.5)),
+             text("Text_KeysHelp", "Press a key's box, then the new key; Escape cancels",
+                  (40, top - 18), 17, (150, 105, 60), anchor=(0, 0.5))]
+    for i, (control, label) in enumerate(KEY_ROWS + [("reset", None)]):
+        x, y = 40 + 360 * (i % 2), top - 64 - 44 * (i // 2)
+        if control == "reset":
+            items.append(key_button("Button_KeysReset", "Reset", x + 220, y))
+            continue
+        items += [text("Text_Key_" + control, label, (x, y), 26, BROWN, anchor=(0, 0.5)),
+                  key_button("Button_Key_" + control, "W", x + 220, y)]
+    return items
+
+
 def options_scene():
     rows = []
     for i, row in enumerate(OPTION_ROWS):
-        rows += option_row(*row, y=372 - 72 * i)
+        rows += option_row(*row, y=532 - 64 * i)
     return layout(UI_SHEETS, [menu_panel(dim=True, children=[
-        panel("Panel_Options", (760, 500), (480, 270), background="panel_over.png",
+        panel("Panel_Options", (760, 650), (480, 270), background="panel_over.png",
               scale=0.8, layout=centred(), children=[
-                  text("Text_Title", "Options", (380, 456), 44, BROWN),
-                  button("Button_Back", "btn_back", (56, 450), scale=0.7),
-              ] + rows),
+                  text("Text_Title", "Options", (380, 606), 44, BROWN),
+                  button("Button_Back", "btn_back", (56, 600), scale=0.7),
+              ] + rows + key_rows(212)),
     ])])
 
 
