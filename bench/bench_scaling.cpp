@@ -3,13 +3,21 @@
 // keeps the hero's start) and each map is played in turn, round after round, so the figures of
 // the three sizes are measured under the same load:
 //  - us_frame_xN: one logic frame (no drawing) with the hero standing at its start;
+//  - us_end_frame_xN: one logic frame at the end of a run through the level. The hero is
+//    carried from its start to the level's end kRunStride map pixels a frame (a few times
+//    its top running speed, so that the long map is crossed in seconds), held above the
+//    tiles, where no enemy, pit or pickup can reach it. Every logic frame of the run is
+//    stepped, so the window passes over every enemy as in play: each one it meets wakes and
+//    starts walking, and those behind the hero walk on. At the end the hero stays above the
+//    level's last screen (short of its finish) and frames are measured there;
 //  - us_drawn_frame_xN: one frame drawn through the software renderer as well, alternating
 //    with the logic frames;
 //  - ms_enter_leave_xN: building the level screen, swapping it in, and swapping it out
 //    again for an empty scene;
 //  - us_key_event_xN: a key pressed and released (one the game does not use, so the cost is
 //    finding the listeners, not what they do);
-//  - frame_ratio_xN, drawn_frame_ratio_xN, key_event_ratio_xN and enter_leave_ratio_xN: the
+//  - frame_ratio_xN, end_frame_ratio_xN, drawn_frame_ratio_xN, key_event_ratio_xN and
+//  enter_leave_ratio_xN: the
 //    same over the size-1 figure.
 // Each is the best of its rounds.
 #include "engine/core/Director.h"
@@ -19,6 +27,7 @@
 #include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
+#include "game/level/HeroPhysics.h"
 #include "game/level/HeroView.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -130,12 +139,43 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 struct Measured {
     double frame = 1e30;
+    double endFrame = 1e30;
     double drawnFrame = 1e30;
     double enterLeave = 1e30;
     double keyEvent = 1e30;
 };
 
 constexpr int kKeyEvents = 200;
+constexpr float kRunStride = 32;
+
+// Holds the hero above the map's tiles at x, still, out of harm's way.
+void holdAbove(GameScene& level, HeroView& hero, float x) {
+    hero.setPosition(engine::Vec2(x, level.m_mapPixelSize.height + 10));
+    level.m_fHeroSpeedY = 0;
+    hero.m_bIsSafeTime = true;
+}
+
+// The run to the level's end (see the top), then the mean logic frame there.
+double runToTheEnd(GameScene& level, HeroView& hero) {
+    engine::Director& director = engine::Director::instance();
+    const float end = level.m_fMapWidth - HeroPhysics::kFinishMargin - level.m_winSize.width / 2;
+    for (float x = hero.position().x; x < end; x += kRunStride) {
+        holdAbove(level, hero, x);
+        director.mainLoop(1.0f / 60);
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        holdAbove(level, hero, end);
+        director.mainLoop(1.0f / 60);
+    }
+    double stepping = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        holdAbove(level, hero, end);
+        const auto begin = std::chrono::steady_clock::now();
+        director.mainLoop(1.0f / 60);
+        stepping += secondsSince(begin);
+    }
+    return stepping / kFrames;
+}
 
 // One round on one map: the level entered, warmed up, stepped, and left.
 bool playRound(const std::string& map, Measured& best) {
@@ -150,7 +190,8 @@ bool playRound(const std::string& map, Measured& best) {
     double enterLeave = secondsSince(begin);
 
     HeroView* hero = HeroView::getHeroInstance();
-    if (!hero) {
+    auto* level = dynamic_cast<GameScene*>(director.runningScene()->children().front());
+    if (!hero || !level) {
         return false; // the map could not be played
     }
     for (int i = 0; i < 60; ++i) {
@@ -183,6 +224,9 @@ bool playRound(const std::string& map, Measured& best) {
     }
     best.keyEvent = std::min(best.keyEvent, secondsSince(begin) / kKeyEvents);
 
+    best.endFrame = std::min(best.endFrame, runToTheEnd(*level, *hero));
+    const bool ranToTheEnd = !DataUtil::bIsShowDialog;
+
     begin = std::chrono::steady_clock::now();
     director.replaceScene(engine::Scene::create());
     director.mainLoop(0);
@@ -191,7 +235,7 @@ bool playRound(const std::string& map, Measured& best) {
     best.frame = std::min(best.frame, stepping / kFrames);
     best.drawnFrame = std::min(best.drawnFrame, drawing / kFrames);
     best.enterLeave = std::min(best.enterLeave, enterLeave);
-    return inPlay;
+    return inPlay && ranToTheEnd;
 }
 
 void BM_LevelScaling(benchmark::State& state) {
@@ -225,6 +269,8 @@ void BM_LevelScaling(benchmark::State& state) {
         state.counters["us_frame" + x] = best[i].frame * 1e6;
         state.counters["ms_enter_leave" + x] = best[i].enterLeave * 1e3;
         state.counters["frame_ratio" + x] = best[i].frame / best[0].frame;
+        state.counters["us_end_frame" + x] = best[i].endFrame * 1e6;
+        state.counters["end_frame_ratio" + x] = best[i].endFrame / best[0].endFrame;
         state.counters["us_drawn_frame" + x] = best[i].drawnFrame * 1e6;
         state.counters["drawn_frame_ratio" + x] = best[i].drawnFrame / best[0].drawnFrame;
         state.counters["enter_leave_ratio" + x] = best[i].enterLeave / best[0].enterLeave;
