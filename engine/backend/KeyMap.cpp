@@ -1,20 +1,10 @@
 #include "engine/backend/KeyMap.h"
 
-#include "engine/base/Log.h"
-#include "engine/platform/ReadFile.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
-#include <cstring>
 #include <utility>
 
 namespace engine {
 
 namespace {
-
-// A full keys.json names a few dozen keys (about 1 KB).
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 // Keyboard keys whose engine code is not a letter or a digit.
 constexpr std::pair<SDL_Keycode, KeyCode> kNamedKeys[] = {
@@ -107,53 +97,27 @@ void KeyMap::unbind(SDL_Keycode key) {
 }
 
 void KeyMap::loadOverrides(const std::string& path, const Names& names) {
-    const FileRead file = readFile(path, kMaxFileBytes);
-    if (file.status == FileRead::Status::Missing) {
-        return; // no settings file: the defaults stand
-    }
-    if (!file) {
-        log("Keys: cannot use \"%s\" (%s); default keys kept", path.c_str(), file.why.c_str());
-        return;
-    }
-    applyOverrides(file.bytes, path, names);
+    KeyOverrides::load(path, names, overrider());
 }
 
 void KeyMap::applyOverrides(const std::string& json, const std::string& origin,
                             const Names& names) {
-    // rapidjson would stop silently at a NUL byte.
-    if (json.find('\0') != std::string::npos) {
-        log("Keys: \"%s\" holds a NUL byte; default keys kept", origin.c_str());
-        return;
-    }
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("Keys: \"%s\" is not a JSON object (%s at offset %zu); default keys kept",
-            origin.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
-                                : "not an object",
-            doc.HasParseError() ? doc.GetErrorOffset() : 0);
-        return;
-    }
-    for (const auto& entry : doc.GetObject()) {
-        const char* name = entry.name.GetString();
-        const SDL_Keycode key = SDL_GetKeyFromName(name);
+    KeyOverrides::read(json, origin, names, overrider());
+}
+
+KeyOverrides::Apply KeyMap::overrider() {
+    return [this](const std::string& name, KeyCode code) {
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         if (key == SDLK_UNKNOWN) {
-            log("Keys: \"%s\": unknown key \"%s\"; skipped", origin.c_str(), name);
-            continue;
+            return false;
         }
-        const auto& value = entry.value;
-        if (value.IsString() && std::strcmp(value.GetString(), "none") == 0) {
+        if (code == KeyCode::None) {
             unbind(key);
-        } else if (auto named = value.IsString() ? names.find(value.GetString()) : names.end();
-                   named != names.end()) {
-            bind(key, named->second);
-        } else if (value.IsInt() && value.GetInt() > 0 && value.GetInt() < 256) {
-            bind(key, static_cast<KeyCode>(value.GetInt()));
         } else {
-            log("Keys: \"%s\": key \"%s\" has no usable value; skipped", origin.c_str(), name);
+            bind(key, code);
         }
-    }
+        return true;
+    };
 }
 
 } // namespace engine

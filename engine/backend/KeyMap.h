@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/KeyCode.h"
+#include "engine/core/KeyOverrides.h"
 
 #include <SDL.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -13,16 +13,13 @@ namespace engine {
 // Which engine key each keyboard key sends. By default every key the engine numbers sends
 // its own code (the left arrow LeftArrow, Return Return); a phone's back key sends Escape.
 //
-// The player can change it in "keys.json" in the writable directory: one JSON object
-// whose names are SDL key names ("Left", "Space", "J", "Keypad 4") and whose values are
-// a name the caller gives (the game names its controls: "left" sends the key that works
-// left), an engine key code number, or "none" to unbind the key. Entries change the
-// defaults one by one:
-//   {"J": "left", "L": "right", "K": "jump", "Space": "none"}
+// The player can change it in "keys.json" in the writable directory (KeyOverrides reads
+// it): SDL key names mapped to the caller's names, engine key codes or "none". Entries
+// change the defaults one by one.
 class KeyMap {
 public:
     // Value names of the settings file and the engine key each one sends.
-    using Names = std::map<std::string, KeyCode>;
+    using Names = KeyOverrides::Names;
 
     static KeyMap defaults();
 
@@ -38,6 +35,9 @@ public:
     void applyOverrides(const std::string& json, const std::string& origin, const Names& names);
 
 private:
+    // Binds or unbinds the key an entry names.
+    KeyOverrides::Apply overrider();
+
     std::unordered_map<SDL_Keycode, KeyCode> keys_;
 };
 

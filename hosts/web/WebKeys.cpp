@@ -1,11 +1,5 @@
 #include "hosts/web/WebKeys.h"
 
-#include "engine/base/Log.h"
-#include "engine/platform/ReadFile.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +8,6 @@
 namespace web {
 
 namespace {
-
-// A full keys.json names a few dozen keys (about 1 KB).
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 std::string upper(std::string text) {
     for (char& c : text) {
@@ -173,50 +164,20 @@ engine::KeyCode WebKeys::lookup(const std::string& domCode) const {
 }
 
 void WebKeys::loadOverrides(const std::string& path, const Names& names) {
-    const engine::FileRead file = engine::readFile(path, kMaxFileBytes);
-    if (file.status == engine::FileRead::Status::Missing) {
-        return; // no settings file: the defaults stand
-    }
-    if (!file) {
-        engine::log("Keys: cannot use \"%s\" (%s); default keys kept", path.c_str(),
-                    file.why.c_str());
-        return;
-    }
-    applyOverrides(file.bytes, path, names);
+    engine::KeyOverrides::load(path, names, overrider());
 }
 
 void WebKeys::applyOverrides(const std::string& json, const std::string& origin,
                              const Names& names) {
-    // rapidjson would stop silently at a NUL byte.
-    if (json.find('\0') != std::string::npos) {
-        engine::log("Keys: \"%s\" holds a NUL byte; default keys kept", origin.c_str());
-        return;
-    }
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        engine::log("Keys: \"%s\" is not a JSON object (%s at offset %zu); default keys kept",
-                    origin.c_str(),
-                    doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
-                                        : "not an object",
-                    doc.HasParseError() ? doc.GetErrorOffset() : 0);
-        return;
-    }
-    for (const auto& entry : doc.GetObject()) {
-        const std::string name = upper(entry.name.GetString());
-        const auto& value = entry.value;
-        if (value.IsString() && std::strcmp(value.GetString(), "none") == 0) {
-            overrides_[name] = engine::KeyCode::None;
-        } else if (auto named = value.IsString() ? names.find(value.GetString()) : names.end();
-                   named != names.end()) {
-            overrides_[name] = named->second;
-        } else if (value.IsInt() && value.GetInt() > 0 && value.GetInt() < 256) {
-            overrides_[name] = static_cast<engine::KeyCode>(value.GetInt());
-        } else {
-            engine::log("Keys: \"%s\": key \"%s\" has no usable value; skipped", origin.c_str(),
-                        entry.name.GetString());
-        }
-    }
+    engine::KeyOverrides::read(json, origin, names, overrider());
+}
+
+engine::KeyOverrides::Apply WebKeys::overrider() {
+    // Every name is kept: one no DOM code translates to simply never matches a key.
+    return [this](const std::string& name, engine::KeyCode code) {
+        overrides_[upper(name)] = code;
+        return true;
+    };
 }
 
 } // namespace web

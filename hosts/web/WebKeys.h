@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/KeyCode.h"
+#include "engine/core/KeyOverrides.h"
 
 #include <map>
 #include <optional>
@@ -16,7 +17,7 @@ namespace web {
 class WebKeys {
 public:
     // Value names of the file and the engine key each sends (the game's control names).
-    using Names = std::map<std::string, engine::KeyCode>;
+    using Names = engine::KeyOverrides::Names;
 
     // KeyCode::None for a key that sends nothing. `domCode` is KeyboardEvent.code.
     engine::KeyCode lookup(const std::string& domCode) const;
@@ -30,6 +31,9 @@ public:
     void applyOverrides(const std::string& json, const std::string& origin, const Names& names);
 
 private:
+    // Keeps each entry's key by its name.
+    engine::KeyOverrides::Apply overrider();
+
     // By the desktop's key name, upper case; KeyCode::None unbinds.
     std::map<std::string, engine::KeyCode> overrides_;
 };

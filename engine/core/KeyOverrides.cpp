@@ -1,0 +1,78 @@
+#include "engine/core/KeyOverrides.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/ReadFile.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cstring>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+// A full keys.json names a few dozen keys (about 1 KB).
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+// The code an entry's value sends; nothing when the value is not usable.
+std::optional<KeyCode> codeOf(const rapidjson::Value& value, const KeyOverrides::Names& names) {
+    if (value.IsString()) {
+        if (std::strcmp(value.GetString(), "none") == 0) {
+            return KeyCode::None;
+        }
+        const auto named = names.find(value.GetString());
+        if (named != names.end()) {
+            return named->second;
+        }
+    } else if (value.IsInt() && value.GetInt() > 0 && value.GetInt() < 256) {
+        return static_cast<KeyCode>(value.GetInt());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void KeyOverrides::load(const std::string& path, const Names& names, const Apply& apply) {
+    const FileRead file = readFile(path, kMaxFileBytes);
+    if (file.status == FileRead::Status::Missing) {
+        return; // no settings file: the defaults stand
+    }
+    if (!file) {
+        log("Keys: cannot use \"%s\" (%s); default keys kept", path.c_str(), file.why.c_str());
+        return;
+    }
+    read(file.bytes, path, names, apply);
+}
+
+void KeyOverrides::read(const std::string& json, const std::string& origin, const Names& names,
+                        const Apply& apply) {
+    // rapidjson would stop silently at a NUL byte.
+    if (json.find('\0') != std::string::npos) {
+        log("Keys: \"%s\" holds a NUL byte; default keys kept", origin.c_str());
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        log("Keys: \"%s\" is not a JSON object (%s at offset %zu); default keys kept",
+            origin.c_str(),
+            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
+                                : "not an object",
+            doc.HasParseError() ? doc.GetErrorOffset() : 0);
+        return;
+    }
+    for (const auto& entry : doc.GetObject()) {
+        const std::string name(entry.name.GetString(), entry.name.GetStringLength());
+        const std::optional<KeyCode> code = codeOf(entry.value, names);
+        if (!code) {
+            log("Keys: \"%s\": key \"%s\" has no usable value; skipped", origin.c_str(),
+                name.c_str());
+        } else if (name.find('\0') != std::string::npos || !apply(name, *code)) {
+            log("Keys: \"%s\": unknown key \"%s\"; skipped", origin.c_str(), name.c_str());
+        }
+    }
+}
+
+} // namespace engine
