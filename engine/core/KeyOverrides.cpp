@@ -1,5 +1,6 @@
 #include "engine/core/KeyOverrides.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ReadFile.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 // A full keys.json names a few dozen keys (about 1 KB).
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// Bad entries told one by one; the rest of a file of thousands is told as a count.
+constexpr std::size_t kMostEntriesTold = 5;
 
 // The code an entry's value sends; nothing when the value is not usable.
 std::optional<KeyCode> codeOf(const rapidjson::Value& value, const KeyOverrides::Names& names) {
@@ -63,15 +66,25 @@ void KeyOverrides::read(const std::string& json, const std::string& origin, cons
             doc.HasParseError() ? doc.GetErrorOffset() : 0);
         return;
     }
+    std::size_t skipped = 0;
     for (const auto& entry : doc.GetObject()) {
         const std::string name(entry.name.GetString(), entry.name.GetStringLength());
         const std::optional<KeyCode> code = codeOf(entry.value, names);
+        std::string fault;
         if (!code) {
-            log("Keys: \"%s\": key \"%s\" has no usable value; skipped", origin.c_str(),
-                name.c_str());
+            fault = "key " + jsonString(name) + " has no usable value";
         } else if (name.find('\0') != std::string::npos || !apply(name, *code)) {
-            log("Keys: \"%s\": unknown key \"%s\"; skipped", origin.c_str(), name.c_str());
+            fault = "unknown key " + jsonString(name);
+        } else {
+            continue;
         }
+        if (++skipped <= kMostEntriesTold) {
+            log("Keys: \"%s\": %s; skipped", origin.c_str(), fault.c_str());
+        }
+    }
+    if (skipped > kMostEntriesTold) {
+        log("Keys: \"%s\": %zu more bad entries skipped, %zu in all", origin.c_str(),
+            skipped - kMostEntriesTold, skipped);
     }
 }
 

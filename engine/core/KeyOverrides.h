@@ -26,7 +26,8 @@ public:
     // nothing.
     static void load(const std::string& path, const Names& names, const Apply& apply);
     // The same from text; `origin` names it in log lines. A text that is not a JSON object
-    // changes nothing; each bad entry is logged and skipped.
+    // changes nothing; each bad entry is skipped, the first few told one by one and the rest
+    // as a count.
     static void read(const std::string& json, const std::string& origin, const Names& names,
                      const Apply& apply);
 };
