@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/ControlMap.h"
 #include "game/app/GameApplication.h"
-#include "game/level/GameScene.h"
+#include "game/app/HostApi.h"
 #include "hosts/desktop/InputScript.h"
 
 #include <string>
@@ -28,12 +28,6 @@ const char* buttonOfKey(engine::KeyCode code) {
     default:
         return nullptr;
     }
-}
-
-bool levelRunning() {
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    return scene && !scene->children().empty() &&
-           dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
 }
 
 bool shownInTree(const engine::Node* node) {
@@ -125,7 +119,7 @@ void InputRecorder::keyDelivered(engine::KeyCode code, bool pressed) {
 void InputRecorder::keyDown(engine::KeyCode code) {
     keyControls_.erase(code);
     const char* button = buttonOfKey(code);
-    if (button && levelRunning()) {
+    if (button && HostApi::isLevelRunning()) {
         const std::string control = InputScript::controlOfWidget(button);
         engine::Node* widget = InputScript::topmostShown(button);
         if (widget && !controls_.count(control) && reachable(widget)) {

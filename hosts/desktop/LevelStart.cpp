@@ -1,11 +1,7 @@
 #include "hosts/desktop/LevelStart.h"
 
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/LayoutReader.h"
-#include "game/app/AnimationUtil.h"
-#include "game/app/DataUtil.h"
-#include "game/level/GameScene.h"
+#include "game/app/HostApi.h"
 
 #include <cstdio>
 
@@ -13,13 +9,7 @@ namespace desktop {
 
 LevelStart::~LevelStart() {
     if (!mapFile_.empty()) {
-        GameScene::setMapFile("");
-    }
-}
-
-void LevelStart::beforeLaunch() {
-    if (!mapFile_.empty()) {
-        GameScene::setMapFile(mapFile_);
+        HostApi::playLevelMaps(); // a later run in this process plays the game's own
     }
 }
 
@@ -34,31 +24,18 @@ void LevelStart::start() {
         return;
     }
     started_ = true;
-    if (!DataUtil::bIsStart) {
-        // No menu did the run's work: the level still needs the sheets and the animations.
-        (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
-        AnimationUtil::getAnimationInstance()->addAllAnimationCache();
-    }
-    DataUtil::iCurrentLevelId = level_;
-    engine::Director& director = engine::Director::instance();
-    director.replaceScene(GameScene::createScene());
+    const bool shown = HostApi::startLevel(level_, mapFile_);
     // A step of no time swaps the level in, so frame 0 is already the level's.
-    director.mainLoop(0);
-    if (!showsLevel()) {
+    engine::Director::instance().mainLoop(0);
+    if (!shown) {
         failed_ = true;
         std::fprintf(stderr, "berry-run: level %d cannot be played%s%s (see the log)\n", level_,
                      mapFile_.empty() ? "" : " on ", mapFile_.c_str());
     }
 }
 
-bool LevelStart::showsLevel() {
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    return scene && !scene->children().empty() &&
-           dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
-}
-
 void LevelStart::afterFrame(std::uint64_t /*frame*/) {
-    if (level_ != 0 && stopWhenLeft_ && !showsLevel()) {
+    if (level_ != 0 && stopWhenLeft_ && !HostApi::isLevelRunning()) {
         engine::Director::instance().end();
     }
 }

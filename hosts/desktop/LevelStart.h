@@ -6,19 +6,18 @@
 
 namespace desktop {
 
-// --level and --map of a run. The app launches as usual (its first menu does the run's
-// one-time work); right after the launch the level screen of `level` replaces the menu, so the
-// level's first step is frame 0. A map file replaces "map/level%d.tmx" in every level screen
-// of the run.
+// --level and --map of a run, through HostApi::startLevel. The app launches as usual (its
+// first menu does the run's one-time work); right after the launch the level screen of
+// `level` replaces the menu, so the level's first step is frame 0. A map file replaces
+// "map/level%d.tmx" in every level screen of the run.
 class LevelStart : public FrameHook {
 public:
-    // level 0: no level is started (the map file, if any, still applies). With stopWhenLeft
-    // the run ends after the first frame that no longer shows a level screen.
+    // level 0: no level is started. With stopWhenLeft the run ends after the first frame
+    // that no longer shows a level screen.
     LevelStart(int level, std::string mapFile, bool stopWhenLeft)
         : level_(level), mapFile_(std::move(mapFile)), stopWhenLeft_(stopWhenLeft) {}
     ~LevelStart() override;
 
-    void beforeLaunch() override;
     void afterLaunch() override { start(); }
     // Starts the level before frame 0 where no launch was announced.
     void beforeFrame(std::uint64_t frame) override;
@@ -29,7 +28,6 @@ public:
 
 private:
     void start();
-    static bool showsLevel();
 
     int level_;
     bool started_ = false;

@@ -1,21 +1,13 @@
 #pragma once
 
+#include "game/app/ScreenSnapshot.h"
 #include "hosts/desktop/JsonLine.h"
-
-#include <string>
-
-namespace engine {
-class Node;
-}
 
 namespace desktop {
 
-// The game's class name of a node ("GameScene", "EnemySnail").
-std::string gameClassName(const engine::Node* node);
-
-// Adds the members that describe the running screen to an open object: "scene", "overlays",
-// and, when they apply, the level's "hero", HUD numbers, "starFill", "starDone", "enemies",
-// or the menu's "panel".
-void addScreenMembers(JsonLine& line);
+// Adds the members that describe a screen to an open object: "scene", "overlays", and,
+// when they apply, the level's "hero", HUD numbers, "starFill", "starDone", "enemies", or
+// the menu's "panel".
+void addScreenMembers(JsonLine& line, const ScreenSnapshot& screen);
 
 } // namespace desktop

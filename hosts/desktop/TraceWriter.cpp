@@ -110,7 +110,7 @@ void TraceWriter::noteSceneChange() {
     event(JsonLine()
               .beginObject()
               .key("scene")
-              .value(screen ? gameClassName(screen) : "Scene")
+              .value(screen ? ScreenSnapshot::className(screen) : "Scene")
               .endObject()
               .text());
 }
@@ -119,7 +119,7 @@ std::string TraceWriter::line(std::uint64_t frame) {
     noteSceneChange();
     JsonLine json;
     json.beginObject().key("frame").value(static_cast<unsigned long long>(frame));
-    addScreenMembers(json);
+    addScreenMembers(json, ScreenSnapshot::take());
     json.key("events").beginArray();
     std::string text = json.text();
     for (std::size_t i = 0; i < events_.size(); ++i) {

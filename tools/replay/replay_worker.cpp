@@ -5,8 +5,8 @@
 // line "end". A new level screen is what the game's restart builds, so every request starts
 // from the same state; the replays found are still played by berry-run itself to be kept.
 #include "engine/core/Director.h"
-#include "game/app/DataUtil.h"
-#include "game/level/GameScene.h"
+#include "game/app/HostApi.h"
+#include "game/app/ScreenSnapshot.h"
 #include "hosts/desktop/HeadlessSession.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/JsonLine.h"
@@ -27,18 +27,15 @@ void play(desktop::HeadlessSession& session, int level, long frames, long first,
         std::printf("error %s\nend\n", error.c_str());
         return;
     }
-    engine::Director& director = engine::Director::instance();
-    DataUtil::bIsShowDialog = false;
-    DataUtil::iCurrentLevelId = level;
-    director.replaceScene(GameScene::createScene());
-    director.mainLoop(0); // swaps the level in: frame 0 is its first step
+    (void)HostApi::startLevel(level);         // a failed level shows in its lines as the menu
+    engine::Director::instance().mainLoop(0); // swaps the level in: frame 0 is its first step
     for (long frame = 0; frame < frames; ++frame) {
         script.beforeFrame(static_cast<std::uint64_t>(frame));
         session.step();
         if (frame >= first) {
             desktop::JsonLine line;
             line.beginObject().key("frame").value(static_cast<long long>(frame));
-            desktop::addScreenMembers(line);
+            desktop::addScreenMembers(line, ScreenSnapshot::take());
             line.endObject();
             std::fputs(line.text().c_str(), stdout);
             std::fputc('\n', stdout);

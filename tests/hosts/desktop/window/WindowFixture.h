@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/app/BaseScene.h"
+#include "game/app/ScreenSnapshot.h"
 #include "game/menus/MainScene.h"
 #include "game/menus/OverScene.h"
 #include "hosts/desktop/DesktopHost.h"
@@ -14,7 +15,6 @@
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/StepClock.h"
-#include "hosts/desktop/TraceSnapshot.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -131,7 +131,7 @@ inline std::string slurp(const std::string& path) {
 inline void describeOverlays(const engine::Node* node, std::string& out) {
     for (const engine::Node* child : node->children()) {
         if (const auto* overlay = dynamic_cast<const BaseScene*>(child)) {
-            out += "+" + desktop::gameClassName(overlay);
+            out += "+" + ScreenSnapshot::className(overlay);
             if (const auto* over = dynamic_cast<const OverScene*>(overlay)) {
                 out += ":" + (over->m_pCurrentPanel ? over->m_pCurrentPanel->name() : "");
             }
@@ -146,7 +146,7 @@ inline std::string screenNow() {
         return "";
     }
     const engine::Node* screen = scene->children().front();
-    std::string out = desktop::gameClassName(screen);
+    std::string out = ScreenSnapshot::className(screen);
     if (const auto* menu = dynamic_cast<const MainScene*>(screen)) {
         out += "/" + std::to_string(menu->m_iPanelTag);
     }

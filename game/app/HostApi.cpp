@@ -1,0 +1,75 @@
+#include "game/app/HostApi.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/tmx/TMXParser.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/app/AnimationUtil.h"
+#include "game/app/DataUtil.h"
+#include "game/level/GameScene.h"
+
+namespace {
+
+bool showsLevel(engine::Scene* scene) {
+    return scene && !scene->children().empty() &&
+           dynamic_cast<GameScene*>(scene->children().front()) != nullptr;
+}
+
+} // namespace
+
+bool HostApi::startLevel(int level, const std::string& mapFile) {
+    if (!DataUtil::bIsStart) {
+        // No menu has done the run's first work: the level still needs the sheets the menu's
+        // layout loads and the animations.
+        (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
+        AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+    }
+    if (!mapFile.empty()) {
+        GameScene::setMapFile(mapFile);
+    }
+    DataUtil::iCurrentLevelId = level;
+    engine::Scene* scene = GameScene::createScene();
+    engine::Director::instance().replaceScene(scene);
+    // As the level-end panel's restart: a paused level's switch does not carry over.
+    DataUtil::bIsShowDialog = false;
+    return showsLevel(scene);
+}
+
+void HostApi::playLevelMaps() {
+    GameScene::setMapFile("");
+}
+
+bool HostApi::isLevelRunning() {
+    return showsLevel(engine::Director::instance().runningScene());
+}
+
+bool HostApi::reloadMap(std::string& report) {
+    if (!isLevelRunning()) {
+        report = "no level is running";
+        return false;
+    }
+    const std::string file = GameScene::mapFileForLevel(DataUtil::iCurrentLevelId);
+    // Checked whole before anything is dropped, so a half-saved map leaves the level alone.
+    const engine::TMXLoadResult parsed = engine::TMXParser().parseFile(file);
+    if (!parsed) {
+        report = "the map cannot be reloaded: " + parsed.error;
+        return false;
+    }
+    // The running level keeps its own references; the new one reads the images again.
+    for (const engine::TMXTilesetInfo& tileset : parsed.map->tilesets) {
+        engine::TextureCache::instance().removeImage(tileset.imagePath);
+    }
+    GameScene* level = GameScene::create();
+    if (!level) {
+        report = "the map \"" + file + "\" cannot be played (see the log)";
+        return false;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(level);
+    engine::Director::instance().replaceScene(scene);
+    DataUtil::bIsShowDialog = false;
+    report =
+        "level " + std::to_string(DataUtil::iCurrentLevelId) + " restarted on \"" + file + "\"";
+    return true;
+}
