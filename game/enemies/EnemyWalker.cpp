@@ -20,9 +20,11 @@ void EnemyWalker::launchEnemy() {
 }
 
 void EnemyWalker::update(float) {
-    checkState();
     if (m_enemyState != EnemyState::Active) {
-        return;
+        checkState(); // which only ever activates
+        if (m_enemyState != EnemyState::Active) {
+            return;
+        }
     }
     setPosition(position() + engine::Vec2(m_fSpeedX, m_fSpeedY));
     enemyCollistionH();

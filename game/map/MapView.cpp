@@ -150,6 +150,11 @@ bool MapView::initMap() {
     m_pWaterLayer->setScale(kLayerScale);
     decoration->setScale(kLayerScale);
     setTileSize(engine::Size(kCellSize, kCellSize));
+    m_fRows = mapSize().height;
+    m_fColumns = mapSize().width;
+    m_iRows = static_cast<int>(m_fRows);
+    m_iColumns = static_cast<int>(m_fColumns);
+    tabulateTypes();
     // Drawn where their sprites were once drawn among the map's children: after the first
     // layer, pickups before water, both before whatever comes later.
     m_pPickups = engine::ColumnGroup::create(kCellReach);
@@ -162,39 +167,64 @@ bool MapView::initMap() {
     return true;
 }
 
-engine::Vec2 MapView::positionToTileCoord(const engine::Vec2& position) const {
-    const engine::Size tile = tileSize();
-    const float rows = mapSize().height;
-    // Kept in floating point: a far-off position never overflows an int.
-    return engine::Vec2(std::trunc(position.x / tile.width) + 0.0f,
-                        std::trunc((rows - 1) - position.y / tile.height) + 0.0f);
+void MapView::tabulateTypes() {
+    std::uint32_t largest = 0;
+    for (const engine::TMXLayer* layer : {m_pLandLayer, m_pWaterLayer}) {
+        const engine::Size cells = layer->layerSize();
+        for (int c = 0; c < static_cast<int>(cells.width); ++c) {
+            for (int r = 0; r < static_cast<int>(cells.height); ++r) {
+                largest = std::max(largest, layer->tileGIDAt(c, r));
+            }
+        }
+    }
+    m_gidTypes.assign(static_cast<std::size_t>(largest) + 1, GidType{});
+    for (std::uint32_t gid = 0; gid <= largest; ++gid) {
+        GidType& entry = m_gidTypes[gid];
+        entry.hasProperties = tileTypeOf(gid, entry.type);
+    }
+    m_cellTypes.assign(static_cast<std::size_t>(m_iColumns) * m_iRows, kUntabulated);
+    for (int c = 0; c < m_iColumns; ++c) {
+        for (int r = 0; r < m_iRows; ++r) {
+            tabulateCell(c, r);
+        }
+    }
 }
 
-engine::Vec2 MapView::tilecoordToPosition(const engine::Vec2& tileCoord) const {
-    const engine::Size tile = tileSize();
-    return engine::Vec2(tileCoord.x * tile.width,
-                        ((mapSize().height - 1) - tileCoord.y) * tile.height);
+void MapView::tabulateCell(int column, int row) {
+    const int code = cellTypeOf(column, row);
+    m_cellTypes[static_cast<std::size_t>(column) * m_iRows + row] =
+        static_cast<std::int8_t>(code > kUntabulated && code <= INT8_MAX ? code : kUntabulated);
 }
 
-int MapView::getTileTypeforPos(const engine::Vec2& tileCoord) const {
-    const engine::Size cells = mapSize();
-    if (tileCoord.y >= cells.height || tileCoord.x >= cells.width || tileCoord.y < 0 ||
-        tileCoord.x < 0) {
-        return kTileTypeEmpty;
+MapView::GidType MapView::probedType(std::uint32_t gid) const {
+    if (gid < m_gidTypes.size()) {
+        return m_gidTypes[gid];
     }
-    int type = 0;
-    const std::uint32_t land = m_pLandLayer->tileGIDAt(tileCoord);
-    if (tileTypeOf(land, type)) {
-        return type;
+    GidType entry;
+    entry.hasProperties = tileTypeOf(gid, entry.type);
+    return entry;
+}
+
+int MapView::cellTypeOf(int column, int row) const {
+    const std::uint32_t landGid = m_pLandLayer->tileGIDAt(column, row);
+    if (const GidType land = probedType(landGid); land.hasProperties) {
+        return land.type;
     }
-    if (land >= 1) {
+    if (landGid >= 1) {
         return kTileTypeGround;
     }
-    const std::uint32_t water = m_pWaterLayer->tileGIDAt(tileCoord);
-    if (tileTypeOf(water, type) && type == kTileTypeWaterTile) {
+    const GidType water = probedType(m_pWaterLayer->tileGIDAt(column, row));
+    if (water.hasProperties && water.type == kTileTypeWaterTile) {
         return kTileTypeWater;
     }
     return kTileTypeEmpty;
+}
+
+void MapView::removeLandTile(int column, int row) {
+    m_pLandLayer->removeTileAt(column, row);
+    if (column >= 0 && row >= 0 && column < m_iColumns && row < m_iRows) {
+        tabulateCell(column, row);
+    }
 }
 
 void MapView::pauseGameMap() {
@@ -279,7 +309,7 @@ void MapView::initObjects() {
             switch (type) {
             case kTileTypeHeroStart:
                 HeroView::create()->setPosition(corner + engine::Vec2(128, 50));
-                m_pLandLayer->removeTileAt(c, r);
+                removeLandTile(c, r);
                 break;
             case kTileTypeGoldBlock:
                 tile->setVisible(false);

@@ -9,6 +9,7 @@
 #include "game/map/OffScreenEnemies.h"
 #include "game/map/TileType.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,12 +39,32 @@ public:
     void initWater();
 
     // (column, row) with both parts truncated toward zero: a point strictly inside a cell
-    // gives the cell above it, a point on a cell's lower edge gives that cell.
-    engine::Vec2 positionToTileCoord(const engine::Vec2& position) const;
+    // gives the cell above it, a point on a cell's lower edge gives that cell. Kept in
+    // floating point: a far-off position never overflows an int.
+    engine::Vec2 positionToTileCoord(const engine::Vec2& position) const {
+        const engine::Size& tile = tileSize();
+        return engine::Vec2(std::trunc(position.x / tile.width) + 0.0f,
+                            std::trunc((m_fRows - 1) - position.y / tile.height) + 0.0f);
+    }
     // The lower-left corner of the cell.
-    engine::Vec2 tilecoordToPosition(const engine::Vec2& tileCoord) const;
+    engine::Vec2 tilecoordToPosition(const engine::Vec2& tileCoord) const {
+        const engine::Size& tile = tileSize();
+        return engine::Vec2(tileCoord.x * tile.width, ((m_fRows - 1) - tileCoord.y) * tile.height);
+    }
     // The TileType code of the cell; kTileTypeEmpty outside the map.
-    int getTileTypeforPos(const engine::Vec2& tileCoord) const;
+    int getTileTypeforPos(const engine::Vec2& tileCoord) const {
+        if (tileCoord.y >= m_fRows || tileCoord.x >= m_fColumns || tileCoord.y < 0 ||
+            tileCoord.x < 0) {
+            return kTileTypeEmpty;
+        }
+        const int column = static_cast<int>(tileCoord.x);
+        const int row = static_cast<int>(tileCoord.y);
+        if (column >= m_iColumns || row >= m_iRows) {
+            return kTileTypeEmpty; // not a number
+        }
+        const int code = m_cellTypes[static_cast<std::size_t>(column) * m_iRows + row];
+        return code != kUntabulated ? code : cellTypeOf(column, row);
+    }
 
     // Stops the map's step and its active enemies except hornets (the sleeping ones wake);
     // resume restarts them.
@@ -100,6 +121,28 @@ private:
     void restEnemiesOffScreen();
     // One enemy, if active, against the hero.
     void contestWithHero(EnemyView& enemy, HeroView& hero);
+
+    // The land tile of the cell removed, and the cell's code with it.
+    void removeLandTile(int column, int row);
+    // The cell's TileType code worked out from its layers' tiles.
+    int cellTypeOf(int column, int row) const;
+    // What tileTypeOf finds for a gid, looked up once at load rather than by name.
+    struct GidType {
+        bool hasProperties = false;
+        int type = 0;
+    };
+    GidType probedType(std::uint32_t gid) const;
+    void tabulateTypes();
+    void tabulateCell(int column, int row);
+    std::vector<GidType> m_gidTypes; // by gid, up to the largest the layers held at load
+    // Every cell's code, column after column: the probes of every walker, several a frame,
+    // fall in neighbouring cells of one or two columns, so mostly in one cache line.
+    static constexpr int kUntabulated = -128; // a code that does not fit
+    std::vector<std::int8_t> m_cellTypes;
+    int m_iRows = 0; // the map's
+    int m_iColumns = 0;
+    float m_fRows = 0;
+    float m_fColumns = 0;
 
     OffScreenEnemies m_offScreenEnemies;
     // The coin and gold block sprites, and the water's, each in scan order (by column), so

@@ -52,7 +52,7 @@ void MapView::pickupCoins(const engine::Vec2& tileCoord) {
                 AnimationUtil::getAnimationInstance()->createAnimate(AnimationType::Star)),
             engine::CallFunc::create([coin] { coin->removeFromParent(); })));
     }
-    m_pLandLayer->removeTileAt(c, r);
+    removeLandTile(c, r);
 }
 
 void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
@@ -65,7 +65,7 @@ void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
     if (type == kTileTypeBrick) {
         if (DataUtil::iHeroBodyType == 1) {
             showBlockBroken(tileCoord, 1);
-            m_pLandLayer->removeTileAt(c, r);
+            removeLandTile(c, r);
         }
         return;
     }
@@ -94,7 +94,7 @@ void MapView::crossedHeadBlock(const engine::Vec2& tileCoord) {
         removeChild(used, true);
     }
     showBlockBroken(tileCoord, 1);
-    m_pLandLayer->removeTileAt(c, r);
+    removeLandTile(c, r);
 }
 
 void MapView::showBlockBroken(const engine::Vec2& tileCoord, int) {

@@ -16,7 +16,7 @@ class MapViewTest : public mapfixture::MapTest {};
 // Ten rows; the bottom rows hold one cell of each kind the query tells apart.
 const std::vector<std::string> kQueryLand = {
     "......", "......", "......", "......", "......",
-    "......", "......", "......", "So...H", "#..BG?",
+    "......", "......", "...Z..", "So...H", "#..BG?",
 };
 const std::vector<std::string> kQueryWater = {
     "", "", "", "", "", "", "", "", "..#...", "~x~...",
@@ -72,6 +72,7 @@ TEST_F(MapViewTest, TileQueryLetsLandWinOverWaterAndIsTotal) {
         {{2, 8}, kTileTypeEmpty},     // plain water scenery
         {{5, 8}, kTileTypeEmpty},     // the hero marker is removed
         {{3, 3}, kTileTypeEmpty},     // open space
+        {{3, 7}, 300},                // a code of no kind, as the file gives it
         {{0, -1}, kTileTypeEmpty},    // outside, every side
         {{0, 10}, kTileTypeEmpty},    //
         {{-1, 7}, kTileTypeEmpty},    //
