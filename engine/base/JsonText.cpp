@@ -55,6 +55,13 @@ bool hasBrokenByteOrderMark(std::string_view text) {
     return skipped > 0 && text.substr(0, 3) != "\xEF\xBB\xBF";
 }
 
+const char* jsonTextFault(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) {
+        return "holds a NUL byte";
+    }
+    return hasBrokenByteOrderMark(text) ? "starts with a broken byte-order mark" : nullptr;
+}
+
 namespace {
 
 constexpr int kNothingSignificant = 1 << 30;

@@ -17,6 +17,11 @@ std::string jsonString(const std::string& text);
 // damaged start would pass unseen; readers refuse it (a whole mark stays skipped).
 bool hasBrokenByteOrderMark(std::string_view text);
 
+// Why a reader refuses `text` before parsing it, or nullptr: a raw NUL, at which rapidjson
+// would stop quietly and hide the rest ("holds a NUL byte"), or a broken byte-order mark
+// ("starts with a broken byte-order mark"). A whole mark and no mark are both fine.
+const char* jsonTextFault(std::string_view text);
+
 // True when a number outside the strings of `text` lies far below the smallest double, as
 // 0.000000024915e-324 does. rapidjson's full-precision reader (kParseFullPrecisionFlag) looks
 // such a number up outside its table of powers of ten; it is 0 to any double and the game

@@ -51,9 +51,8 @@ void KeyOverrides::load(const std::string& path, const Names& names, const Apply
 
 void KeyOverrides::read(const std::string& json, const std::string& origin, const Names& names,
                         const Apply& apply) {
-    // rapidjson would stop silently at a NUL byte.
-    if (json.find('\0') != std::string::npos) {
-        log("Keys: \"%s\" holds a NUL byte; default keys kept", origin.c_str());
+    if (const char* fault = jsonTextFault(json)) {
+        log("Keys: \"%s\" %s; default keys kept", origin.c_str(), fault);
         return;
     }
     rapidjson::Document doc;

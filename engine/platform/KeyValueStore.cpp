@@ -38,9 +38,9 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
         return ReadResult::Damaged;
     }
     const std::string* text = &file.bytes;
-    // rapidjson stops quietly at a raw NUL, which would hide a truncated or overwritten file.
-    if (text->find('\0') != std::string::npos) {
-        why = "holds a NUL byte";
+    // A raw NUL would hide a truncated or overwritten file.
+    if (const char* fault = jsonTextFault(*text)) {
+        why = fault;
         return ReadResult::Damaged;
     }
     if (hasNumberBelowDoubles(*text)) {

@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/FileUtils.h"
@@ -75,9 +76,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& jsonFile) {
     }
     const std::string* text = &file.bytes;
     const std::string fullPath = FileUtils::instance().fullPathForFilename(jsonFile);
-    // rapidjson stops quietly at a NUL byte; such a file is damaged.
-    if (text->find('\0') != std::string::npos) {
-        log("SpriteFrameCache: \"%s\" holds a NUL byte", jsonFile.c_str());
+    if (const char* fault = jsonTextFault(*text)) {
+        log("SpriteFrameCache: \"%s\" %s", jsonFile.c_str(), fault);
         return false;
     }
     rapidjson::Document doc;

@@ -71,11 +71,8 @@ Node* LayoutReader::createNodeWithText(const std::string& text, const std::strin
     if (text.size() > kMaxLayoutBytes) {
         return reject(source, "larger than " + std::to_string(kMaxLayoutBytes) + " bytes");
     }
-    if (std::memchr(text.data(), '\0', text.size())) {
-        return reject(source, "holds a NUL byte");
-    }
-    if (hasBrokenByteOrderMark(text)) {
-        return reject(source, "starts with a broken byte-order mark");
+    if (const char* fault = jsonTextFault(text)) {
+        return reject(source, fault);
     }
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.c_str(),

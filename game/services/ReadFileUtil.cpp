@@ -32,7 +32,7 @@ std::string joinValues(const engine::ValueVector& values) {
 // host bridge makes a package id valid text). The iterative parser keeps deep nesting off
 // the stack.
 bool parseArray(const std::string& text, rapidjson::Document& document) {
-    if (text.find('\0') != std::string::npos || engine::hasBrokenByteOrderMark(text)) {
+    if (engine::jsonTextFault(text)) {
         return false;
     }
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

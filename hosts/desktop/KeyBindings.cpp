@@ -1,5 +1,6 @@
 #include "hosts/desktop/KeyBindings.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/platform/ReadFile.h"
 #include "engine/platform/WriteFileAtomically.h"
 #include "game/app/ControlMap.h"
@@ -67,7 +68,7 @@ engine::KeyMap KeyBindings::keyMap() const {
 std::string KeyBindings::keyOf(const std::string& control) const {
     const engine::FileRead file = engine::readFile(path_, kMaxFileBytes);
     rapidjson::Document doc;
-    if (file) {
+    if (file && !engine::jsonTextFault(file.bytes)) {
         doc.Parse(file.bytes.c_str(), file.bytes.size());
     }
     std::string key = defaultKey(control) ? defaultKey(control) : "";
@@ -106,8 +107,8 @@ std::string readObject(const std::string& path, rapidjson::Document& doc) {
         doc.SetObject();
         return "";
     }
-    // rapidjson would stop at a NUL byte and the rest would be lost on writing.
-    if (file && file.bytes.find('\0') == std::string::npos) {
+    // What the window's reader refuses is not rewritten: a NUL byte would lose the rest.
+    if (file && !engine::jsonTextFault(file.bytes)) {
         doc.Parse<rapidjson::kParseValidateEncodingFlag>(file.bytes.c_str(), file.bytes.size());
     }
     if (!file || !doc.IsObject()) {

@@ -1,5 +1,6 @@
 #include "hosts/desktop/WindowSettings.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ReadFile.h"
 #include "engine/platform/WriteFileAtomically.h"
@@ -53,8 +54,8 @@ std::string parse(const std::string& text, WindowSettings& settings) {
     if (text.size() > kMaxFileBytes) {
         return "longer than " + std::to_string(kMaxFileBytes) + " bytes";
     }
-    if (text.find('\0') != std::string::npos) {
-        return "holds a NUL byte";
+    if (const char* fault = engine::jsonTextFault(text)) {
+        return fault;
     }
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
@@ -151,7 +152,7 @@ WindowSettings WindowSettings::load(const std::string& folder) {
     }
     std::error_code ignored;
     fs::copy_file(path, path + ".damaged", fs::copy_options::overwrite_existing, ignored);
-    engine::log("%s is %s: the window and the options take their defaults (the file is kept as "
+    engine::log("%s: %s: the window and the options take their defaults (the file is kept as "
                 "%s.damaged)",
                 path.c_str(), error.c_str(), kFileName);
     return {};

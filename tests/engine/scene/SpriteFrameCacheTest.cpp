@@ -29,6 +29,15 @@ TEST_F(SpriteSheets, FramesOfASheetShareItsImage) {
     EXPECT_TRUE(logs.empty());
 }
 
+TEST_F(SpriteSheets, AWholeByteOrderMarkIsSkipped) {
+    write("res/sheets/hero.png");
+    write("res/sheets/hero.json",
+          "\xEF\xBB\xBF{\"image\": \"hero.png\", \"frames\": {\"a.png\": {\"x\": 0, \"y\": 0, "
+          "\"w\": 8, \"h\": 8}}}");
+    EXPECT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("sheets/hero.json"));
+    EXPECT_TRUE(logs.empty());
+}
+
 TEST_F(SpriteSheets, ABadSheetIsRefusedWholeNamingTheFileAndEntry) {
     write("res/sheets/hero.png");
     struct Case {
@@ -40,6 +49,8 @@ TEST_F(SpriteSheets, ABadSheetIsRefusedWholeNamingTheFileAndEntry) {
     const Case cases[] = {
         {"not JSON", "{\"image\": ", "is not valid JSON"},
         {"NUL byte", std::string("{\"image\": \"hero.png\"") + '\0' + "}", "NUL byte"},
+        {"part of a byte-order mark", "\xEF\xBB{\"image\": \"hero.png\", \"frames\": {}}",
+         "starts with a broken byte-order mark"},
         {"array", "[1, 2]", "is not a JSON object"},
         {"no image", R"({"frames": {}})", "needs a string \"image\""},
         {"frames a list", R"({"image": "hero.png", "frames": []})", "object \"frames\""},

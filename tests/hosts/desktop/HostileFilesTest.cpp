@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -34,7 +35,8 @@ struct Outcome {
 
 struct Reader {
     const char* name;
-    const char* file; // inside the data folder
+    const char* file;   // inside the data folder
+    const char* sample; // a good file of a JSON reader, which the reader does not fall back from
     std::function<Outcome(const testsupport::TempDir& dir, const std::string& path)> read;
 };
 
@@ -60,7 +62,7 @@ const std::string kMapWithExternalTileset =
     "encoding=\"csv\">1</data></layer>\n</map>\n";
 
 const Reader kReaders[] = {
-    {"store", "prefs.json",
+    {"store", "prefs.json", R"({"score": 7})",
      [](const testsupport::TempDir& dir, const std::string&) {
          dir.file("prefs.json.bak", "{\"score\":5}");
          engine::FileUtils::instance().setWritablePath(dir.path());
@@ -71,7 +73,7 @@ const Reader kReaders[] = {
          store.reload();
          return out;
      }},
-    {"keys", "keys.json",
+    {"keys", "keys.json", R"({"Left": "none"})",
      [](const testsupport::TempDir&, const std::string& path) {
          engine::KeyMap keys = engine::KeyMap::defaults();
          return logged([&] {
@@ -79,42 +81,42 @@ const Reader kReaders[] = {
              return keys.lookup(SDLK_LEFT) == engine::KeyMap::defaults().lookup(SDLK_LEFT);
          });
      }},
-    {"window settings", "settings.json",
+    {"window settings", "settings.json", R"({"width": 1000, "height": 700})",
      [](const testsupport::TempDir& dir, const std::string&) {
          return logged([&] {
              const desktop::WindowSettings loaded = desktop::WindowSettings::load(dir.path() + "/");
              return loaded.width == desktop::WindowSettings().width && !loaded.x;
          });
      }},
-    {"promoted apps", "ad.json",
+    {"promoted apps", "ad.json", nullptr,
      [](const testsupport::TempDir& dir, const std::string&) {
          engine::FileUtils::instance().setWritablePath(dir.path());
          Outcome out = logged([] { return ReadFileUtil::readAdConfData().empty(); });
          engine::FileUtils::instance().setWritablePath("");
          return out;
      }},
-    {"layout", "Scene.csb",
+    {"layout", "Scene.csb", R"({"root": {"type": "Node"}})",
      [](const testsupport::TempDir&, const std::string& path) {
          return logged(
              [&] { return engine::ui::LayoutReader::createNodeWithFile(path) == nullptr; });
      }},
-    {"sprite sheet", "sheet.json",
+    {"sprite sheet", "sheet.json", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          return logged(
              [&] { return !engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path); });
      }},
-    {"map", "level.tmx",
+    {"map", "level.tmx", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          const engine::TMXLoadResult result = engine::TMXParser().parseFile(path);
          return Outcome{!result, result.error};
      }},
-    {"tileset", "tiles.tsx",
+    {"tileset", "tiles.tsx", nullptr,
      [](const testsupport::TempDir& dir, const std::string&) {
          const std::string map = dir.file("map.tmx", kMapWithExternalTileset);
          const engine::TMXLoadResult result = engine::TMXParser().parseFile(map);
          return Outcome{!result, result.error};
      }},
-    {"image", "tiles.png",
+    {"image", "tiles.png", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          std::string error;
          SDL_Surface* surface = engine::ImageDecoder::decodeFile(path, error);
@@ -123,13 +125,13 @@ const Reader kReaders[] = {
          }
          return Outcome{surface == nullptr, path + ": " + error};
      }},
-    {"input script", "input.txt",
+    {"input script", "input.txt", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          desktop::InputScript script;
          std::string error;
          return Outcome{!desktop::InputScript::load(path, script, error), error};
      }},
-    {"sound", "bg.mp3",
+    {"sound", "bg.mp3", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          auto audio = engine::MixerAudioBackend::open();
          return logged([&] {
@@ -140,7 +142,7 @@ const Reader kReaders[] = {
              return audio != nullptr;
          });
      }},
-    {"font", "font.ttf",
+    {"font", "font.ttf", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
          engine::FontCache fonts;
          return logged([&] { return fonts.get(path, 12) == nullptr; });
@@ -158,6 +160,37 @@ TEST(HostileFilesTest, EveryReaderRefusesWhatIsNoFileOfItsKindAndFallsBack) {
             EXPECT_TRUE(out.fellBack) << out.said;
             EXPECT_NE(out.said.find(path), std::string::npos) << out.said;
             EXPECT_NE(out.said.find(testsupport::hostileWhy(kind)), std::string::npos) << out.said;
+        }
+    }
+}
+
+// A whole UTF-8 byte-order mark before the text is skipped, as editors write it; a part of one
+// is damage and gets the reader's fallback, with a line naming the file. (The downloaded
+// lists and the sprite sheets have this in their own tests: the lists' log lines are the
+// game's, and a good sheet needs a renderer.)
+TEST(HostileFilesTest, JsonReadersSkipAWholeByteOrderMarkAndRefuseABrokenOne) {
+    const struct {
+        const char* start;
+        bool refused;
+    } starts[] = {{"", false},        {"\xEF\xBB\xBF", false}, {"\xEF", true},
+                  {"\xEF\xBB", true}, {"\xBB\xBF", true},      {"\xEF\xBF", true}};
+    for (const Reader& reader : kReaders) {
+        for (const auto& start : starts) {
+            if (!reader.sample) {
+                continue;
+            }
+            testsupport::TempDir dir;
+            const std::string path =
+                dir.file(reader.file, start.start + std::string(reader.sample));
+            const Outcome out = reader.read(dir, path);
+            SCOPED_TRACE(std::string(reader.name) + " after " +
+                         std::to_string(std::strlen(start.start)) + " bytes of a mark");
+            EXPECT_EQ(out.fellBack, start.refused) << out.said;
+            if (start.refused) {
+                EXPECT_NE(out.said.find(path), std::string::npos) << out.said;
+                EXPECT_NE(out.said.find("starts with a broken byte-order mark"), std::string::npos)
+                    << out.said;
+            }
         }
     }
 }

@@ -68,7 +68,7 @@ TEST_F(WindowSettingsTest, ADamagedFileGivesTheDefaultsAndIsKept) {
         EXPECT_FALSE(loaded.x.has_value());
         EXPECT_FALSE(loaded.fullScreen);
         ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_THAT(log.lines[0], HasSubstr(settingsFile() + " is " + reason));
+        EXPECT_THAT(log.lines[0], HasSubstr(settingsFile() + ": " + reason));
         EXPECT_EQ(readFile(settingsFile() + ".damaged"), text);
     }
 }
