@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyView.h"
 #include "game/enemies/FrameSprite.h"
 #include "game/level/GameScene.h"
+#include "game/level/HeroPhysics.h"
 #include "game/level/HeroView.h"
 
 #include <algorithm>
@@ -21,11 +22,10 @@ MapView* MapView::m_pMapView = nullptr;
 
 namespace {
 
-constexpr float kCellSize = 64;
 // Far more than the view scrolls in a frame or any enemy's art overhangs its body.
 constexpr float kWakeMargin = 512;
 // How far from its cell's middle a pickup or water sprite may draw: its art is a cell wide.
-constexpr float kCellReach = 2 * kCellSize;
+constexpr float kCellReach = 2 * kMapCellSize;
 // What a map may spawn (enemies, coins, gold blocks, water cells): 136 times the 147 of the
 // busiest level (level 10 laid end to end 100 times, 14700, still loads), and a map that
 // full still plays at 60 frames a second.
@@ -149,7 +149,7 @@ bool MapView::initMap() {
     m_pLandLayer->setScale(kLayerScale);
     m_pWaterLayer->setScale(kLayerScale);
     decoration->setScale(kLayerScale);
-    setTileSize(engine::Size(kCellSize, kCellSize));
+    setTileSize(engine::Size(kMapCellSize, kMapCellSize));
     m_fRows = mapSize().height;
     m_fColumns = mapSize().width;
     m_iRows = static_cast<int>(m_fRows);
@@ -284,7 +284,7 @@ engine::Sprite* MapView::addObjectSprite(engine::Node* group, const std::string&
     engine::Sprite* sprite = makeFrameSprite(frameName);
     const engine::Vec2 corner =
         tilecoordToPosition(engine::Vec2(static_cast<float>(column), static_cast<float>(row)));
-    sprite->setPosition(corner + engine::Vec2(kCellSize / 2, kCellSize / 2));
+    sprite->setPosition(corner + engine::Vec2(kMapCellSize / 2, kMapCellSize / 2));
     sprite->setTag(tagOf(column, row));
     sprite->setName(kind);
     sprite->setScale(scale);
@@ -308,7 +308,8 @@ void MapView::initObjects() {
                 tilecoordToPosition(engine::Vec2(static_cast<float>(c), static_cast<float>(r))));
             switch (type) {
             case kTileTypeHeroStart:
-                HeroView::create()->setPosition(corner + engine::Vec2(128, 50));
+                HeroView::create()->setPosition(
+                    corner + engine::Vec2(HeroPhysics::kStartX, HeroPhysics::kStartY));
                 removeLandTile(c, r);
                 break;
             case kTileTypeGoldBlock:

@@ -1,5 +1,8 @@
 #pragma once
 
+// A map cell's side in map units: the file's 128-pixel tiles are drawn at half scale.
+constexpr float kMapCellSize = 64;
+
 // Codes of the "land" and "water" tiles (their int property "type") and of what the map's
 // tile query reports for a cell.
 enum TileType : int {

@@ -1,3 +1,4 @@
+#include "game/enemies/EnemyKinds.h"
 #include "game/level/HeroPhysics.h"
 #include "tools/levels/check/HeroSim.h"
 #include "tools/levels/check/LevelGrid.h"
@@ -15,8 +16,8 @@ using namespace levelcheck;
 namespace {
 
 // A map drawn as text, one character a cell: '#' ground, '@' hero start, 'o' coin, '?' gold
-// block, 's' snail, '~' water, '.' open.
-LevelGrid draw(const std::vector<std::string>& rows) {
+// block, 's' snail, 'e' the code `enemy`, '~' water, '.' open.
+LevelGrid draw(const std::vector<std::string>& rows, int enemy = kTileTypeSnail) {
     std::vector<std::vector<int>> codes;
     for (const std::string& row : rows) {
         codes.emplace_back();
@@ -26,6 +27,7 @@ LevelGrid draw(const std::vector<std::string>& rows) {
                                    : c == 'o' ? kTileTypeCoin
                                    : c == '?' ? kTileTypeGoldBlock
                                    : c == 's' ? kTileTypeSnail
+                                   : c == 'e' ? enemy
                                    : c == '~' ? kTileTypeWater
                                               : kTileTypeEmpty);
         }
@@ -176,6 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
                 kOpenRow, kOpenRow, kOpenRow, ".@......ooo" + std::string(19, '.'), kGroundRow},
                "three stars cannot be earned: 3 of 6 coins"}),
     [](const ::testing::TestParamInfo<BadMap>& info) { return info.param.name; });
+
+// The markers are the game's: every code of its enemy table is one, named as the table names
+// its kind, and a code the table does not place is plain open space.
+TEST(LevelRulesTest, EnemyMarkersAreTheGamesKinds) {
+    const std::vector<std::string> walledIn = {kOpenRow,
+                                               kOpenRow,
+                                               kOpenRow,
+                                               ".@......#" + std::string(21, '.'),
+                                               "########e#####################",
+                                               kGroundRow};
+    for (const EnemyKind& kind : enemyKinds()) {
+        for (int code : kind.tileCodes) {
+            EXPECT_TRUE(hasFault(LevelRules::check(draw(walledIn, code)),
+                                 std::string(kind.name) + " at column 8, row 4 is inside solid "
+                                                          "ground"))
+                << code;
+            EXPECT_EQ(draw(walledIn, code).markers().size(), 2u) << code;
+        }
+    }
+    EXPECT_EQ(draw(walledIn, kTileTypeEmpty).markers().size(), 1u);
+}
 
 TEST(LevelRulesTest, TooManyRowsIsRejectedBeforeAnySearch) {
     std::vector<std::string> rows(98, kOpenRow);

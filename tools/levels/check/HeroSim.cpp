@@ -8,8 +8,6 @@ namespace levelcheck {
 
 namespace {
 
-constexpr float kCell = 64;
-
 // The head and feet groups probe every pixel from 6 to 58 across the box: at most two
 // columns, the left one first. The first probe and, in another column, the last stand for
 // them all.
@@ -23,7 +21,8 @@ struct Span {
 Span spanEnds(float px) {
     const float first = px - HeroPhysics::kWidth / 2 + 6;
     const float last = px - HeroPhysics::kWidth / 2 + (HeroPhysics::kWidth - 6);
-    return {{first, last}, std::trunc(first / kCell) == std::trunc(last / kCell) ? 1 : 2};
+    return {{first, last},
+            std::trunc(first / kMapCellSize) == std::trunc(last / kMapCellSize) ? 1 : 2};
 }
 
 } // namespace
@@ -31,8 +30,9 @@ Span spanEnds(float px) {
 HeroState HeroSim::start() const {
     HeroState hero;
     const Cell marker = grid_.heroStarts().empty() ? Cell{} : grid_.heroStarts().front();
-    hero.x = static_cast<float>(marker.col) * kCell + 128;
-    hero.y = static_cast<float>(grid_.height() - 1 - marker.row) * kCell + 50;
+    hero.x = static_cast<float>(marker.col) * kMapCellSize + HeroPhysics::kStartX;
+    hero.y =
+        static_cast<float>(grid_.height() - 1 - marker.row) * kMapCellSize + HeroPhysics::kStartY;
     return hero;
 }
 
@@ -62,9 +62,9 @@ void HeroSim::release(HeroState& hero, Control control) {
 
 HeroSim::Probe HeroSim::probe(float x, float y, int rowShift) const {
     const float rows = static_cast<float>(grid_.height());
-    const float col = std::trunc(x / kCell);
-    const float row = std::trunc((rows - 1) - y / kCell) + static_cast<float>(rowShift);
-    Probe p{kTileTypeEmpty, col * kCell, ((rows - 1) - row) * kCell, {0, 0}};
+    const float col = std::trunc(x / kMapCellSize);
+    const float row = std::trunc((rows - 1) - y / kMapCellSize) + static_cast<float>(rowShift);
+    Probe p{kTileTypeEmpty, col * kMapCellSize, ((rows - 1) - row) * kMapCellSize, {0, 0}};
     if (row >= rows || col >= static_cast<float>(grid_.width()) || row < 0 || col < 0) {
         return p;
     }
@@ -138,7 +138,7 @@ bool HeroSim::feet(HeroState& hero, std::vector<Cell>* coins, bool& landed) cons
         if (isSolidTile(p.code)) {
             if (hero.speedY < 0) {
                 hero.speedY = 0;
-                hero.y = p.cornerY + kCell;
+                hero.y = p.cornerY + kMapCellSize;
                 hero.jumping = false;
                 hero.doubleJump = false;
                 landed = true;

@@ -37,7 +37,7 @@ public:
     // The grid is not copied: it must outlive the simulation.
     explicit HeroSim(const LevelGrid& grid) : grid_(grid) {}
 
-    // Where the map puts the hero: two cells right of its marker, 50 pixels up.
+    // Where the map puts the hero (HeroPhysics::kStartX, kStartY from its marker).
     HeroState start() const;
 
     // A control going down or up before a frame, as the level screen's handlers take it.

@@ -1,6 +1,7 @@
 #include "tools/levels/check/LevelGrid.h"
 
 #include "engine/tmx/TMXParser.h"
+#include "game/enemies/EnemyKinds.h"
 
 #include <filesystem>
 
@@ -88,7 +89,7 @@ void LevelGrid::index() {
                 coins_.push_back({col, row});
             }
             if (land == kTileTypeHeroStart || land == kTileTypeGoldBlock || land == kTileTypeCoin ||
-                (land >= kTileTypeSnail && land <= kTileTypeHedgehog)) {
+                enemyKindForTile(land)) {
                 markers_.push_back({col, row});
             }
         }

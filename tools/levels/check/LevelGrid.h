@@ -26,8 +26,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    float pixelWidth() const { return static_cast<float>(width_) * 64; }
-    float pixelHeight() const { return static_cast<float>(height_) * 64; }
+    float pixelWidth() const { return static_cast<float>(width_) * kMapCellSize; }
+    float pixelHeight() const { return static_cast<float>(height_) * kMapCellSize; }
 
     // kTileTypeEmpty outside the map.
     int code(int col, int row) const;
@@ -38,7 +38,7 @@ public:
 
     const std::vector<Cell>& heroStarts() const { return heroStarts_; }
     const std::vector<Cell>& coins() const { return coins_; }
-    // Every marker: hero start, coin, gold block, snail, hornet, hedgehog.
+    // Every marker: hero start, coin, gold block and the enemies' (game/enemies/EnemyKinds).
     const std::vector<Cell>& markers() const { return markers_; }
 
 private:

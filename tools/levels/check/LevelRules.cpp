@@ -1,7 +1,10 @@
 #include "tools/levels/check/LevelRules.h"
 
+#include "game/enemies/EnemyKinds.h"
+#include "game/level/HeroPhysics.h"
 #include "tools/levels/check/Reachability.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace levelcheck {
@@ -25,12 +28,8 @@ const char* markerName(int code) {
         return "gold block";
     case kTileTypeCoin:
         return "coin";
-    case kTileTypeHornet:
-        return "hornet";
-    case kTileTypeHedgehog:
-        return "hedgehog";
-    default:
-        return "snail";
+    default: // the markers are these and the enemies'
+        return enemyKindForTile(code)->name;
     }
 }
 
@@ -39,11 +38,16 @@ bool walledIn(const LevelGrid& grid, const Cell& c) {
            grid.solid(c.col, c.row - 1) && grid.solid(c.col, c.row + 1);
 }
 
-// The hero appears two cells right of its marker, 50 pixels up: its box covers the two
-// columns right of the marker, from the marker's row up two rows.
+// The cells the hero's box covers where the map puts it: its feet's middle is
+// HeroPhysics::kStartX right of the marker cell's left edge, kStartY above its bottom.
 bool heroStartsInGround(const LevelGrid& grid, const Cell& c) {
-    for (int col = c.col + 1; col <= c.col + 2; ++col) {
-        for (int row = c.row - 2; row <= c.row; ++row) {
+    const auto cell = [](float x) { return static_cast<int>(std::floor(x / kMapCellSize)); };
+    const int left = c.col + cell(HeroPhysics::kStartX - HeroPhysics::kWidth / 2);
+    const int right = c.col + cell(HeroPhysics::kStartX + HeroPhysics::kWidth / 2 - 1);
+    const int bottom = c.row - cell(HeroPhysics::kStartY);
+    const int top = c.row - cell(HeroPhysics::kStartY + HeroPhysics::kHeight - 1);
+    for (int col = left; col <= right; ++col) {
+        for (int row = top; row <= bottom; ++row) {
             if (grid.solid(col, row)) {
                 return true;
             }
@@ -101,7 +105,7 @@ void LevelRules::checkPlay(const LevelGrid& grid, Findings& out) {
     out.places = result.standingPlaces;
     out.coinsOnFinishingRuns = static_cast<int>(result.coinsOnFinishingRuns.size());
     if (!result.completed) {
-        const int col = static_cast<int>(result.furthestX / 64);
+        const int col = static_cast<int>(result.furthestX / kMapCellSize);
         out.faults.push_back(
             "the end point cannot be reached: no run gets past column " + std::to_string(col) +
             " (x " + std::to_string(static_cast<int>(result.furthestX)) + ")" + beyond(grid, col));
