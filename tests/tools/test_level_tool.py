@@ -13,6 +13,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tools", "levels"))
 
 from builder import build_level, tmx_text  # noqa: E402
+from enemy_kinds import EnemyKindError, Kind, read_kinds  # noqa: E402
+from game_numbers import GameNumberError, read_numbers  # noqa: E402
 from level import LevelError, parse_source  # noqa: E402
 from tile_codes import TileCodeError, read_codes  # noqa: E402
 from tileset import FIXED, Group, Manifest, TilesetError, load_manifest, tsx_text  # noqa: E402
@@ -216,6 +218,65 @@ class TileCodes(unittest.TestCase):
         with self.assertRaises(TileCodeError) as caught:
             read_codes("/nonexistent/TileType.h")
         self.assertIn("/nonexistent/TileType.h", str(caught.exception))
+
+
+def _written(text, suffix):
+    import tempfile
+    with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as f:
+        f.write(text)
+    return f.name
+
+
+class GameDefinitions(unittest.TestCase):
+    """The enemy table and the headers' numbers are read from the game's files; a file they
+    cannot read stops the tools with its name."""
+
+    ROWS = ('const std::vector<EnemyKind>& enemyKinds() {\n    static const std::vector<EnemyKind> k = {\n'
+            '        {"snail",\n         {kTileTypeA, kTileTypeB},\n'
+            '         [] { return static_cast<EnemyView*>(EnemySnail::create()); },\n'
+            '         {0, 0}, 2, {AnimationType::Mouse, "mouse%d.png", 6, 0.1f}},\n'
+            '        {"crab", {}, [] { return EnemyCrab::create(); }, {0, 1}, 1, {}},\n    };\n}\n')
+
+    def kinds(self, text):
+        path = _written(text, ".cpp")
+        try:
+            return read_kinds(path, {"A": 10, "B": 11})
+        finally:
+            os.unlink(path)
+
+    def numbers(self, text):
+        path = _written(text, ".h")
+        try:
+            return read_numbers([path])
+        finally:
+            os.unlink(path)
+
+    def test_kinds_and_numbers_come_from_the_files(self):
+        self.assertEqual(self.kinds(self.ROWS), [Kind("snail", (10, 11), "EnemySnail"),
+                                                 Kind("crab", (), "EnemyCrab")])
+        self.assertEqual(self.numbers("constexpr float kCell = 64;\nstruct H {\n"
+                                      "    static constexpr float kGravity = 0.45f;\n"
+                                      "    static constexpr float kStartX = 2 * kCell;\n};\n"),
+                         {"kCell": 64, "kGravity": 0.45, "kStartX": 128})
+
+    def test_unreadable_files_are_refused_with_their_names(self):
+        cases = [
+            ("unknown code", lambda: self.kinds(self.ROWS.replace("kTileTypeB", "kTileTypeZ")),
+             EnemyKindError, "kind snail: kTileTypeZ is not a TileType code"),
+            ("no factory", lambda: self.kinds('{"frog", {kTileTypeA}, nullptr},'),
+             EnemyKindError, "kind frog has no Class::create() factory"),
+            ("no rows", lambda: self.kinds("// nothing\n"), EnemyKindError, "no rows"),
+            ("missing table", lambda: read_kinds("/nonexistent/EnemyKinds.cpp"), EnemyKindError,
+             "/nonexistent/EnemyKinds.cpp"),
+            ("unknown term", lambda: self.numbers("constexpr float kX = 2 * kY;\n"),
+             GameNumberError, "kX = 2 * kY is not a product"),
+            ("missing header", lambda: read_numbers(["/nonexistent/HeroPhysics.h"]),
+             GameNumberError, "/nonexistent/HeroPhysics.h"),
+        ]
+        for what, read, error, message in cases:
+            with self.subTest(what), self.assertRaises(error) as caught:
+                read()
+            self.assertIn(message, str(caught.exception))
 
 
 if __name__ == "__main__":

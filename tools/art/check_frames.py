@@ -17,21 +17,9 @@ from pathlib import Path
 
 from PIL import Image
 
-from game_codes import CODES
+from game_codes import FIXED
 
 MAX_SIDE = 2048
-
-# The indices the level tools rely on: name and "type" (None: no type, plain tile).
-FIXED_TILES = [
-    ("ground_top", None), ("ground_fill", None), ("brick", CODES["Brick"]),
-    ("gold_block_marker", CODES["GoldBlock"]), ("strawberry_marker", CODES["Coin"]),
-    ("water_body", CODES["WaterTile"]), ("hero_start", CODES["HeroStart"]),
-    ("snail_marker", CODES["Snail"]), ("snail_marker_alt", CODES["SnailAlt"]),
-    ("hornet_marker", CODES["Hornet"]), ("hedgehog_marker", CODES["Hedgehog"]),
-    ("water_surface", CODES["WaterTile"]), ("stone_top", None), ("platform", None),
-    ("ground_top_left", None), ("ground_top_right", None),
-]
-
 
 def expand(name):
     """"run{1..4}.png" -> ["run1.png", ..., "run4.png"]; other names stay as they are."""
@@ -113,12 +101,12 @@ def check_tileset(tiles_png, manifest_path):
         problems.append(f"map/tiles.png: {w} x {h} is not 8 columns of 128 x 128 tiles")
     manifest = json.loads(manifest_path.read_text())
     tiles = {t["id"]: t for t in manifest["tiles"]}
-    for idx, (name, code) in enumerate(FIXED_TILES):
+    for idx, (name, code) in FIXED.items():
         t = tiles.get(idx)
         if t is None or t["name"] != name or t.get("type") != code:
             problems.append(f"tileset.json: tile {idx} should be {name} with type {code}, is {t}")
     for idx, t in tiles.items():
-        if idx >= len(FIXED_TILES) and "type" in t:
+        if idx not in FIXED and "type" in t:
             problems.append(f"tileset.json: scenery tile {idx} ({t['name']}) carries a type")
         if idx >= (w // 128) * (h // 128):
             problems.append(f"tileset.json: tile {idx} ({t['name']}) is outside the image")

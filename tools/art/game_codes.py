@@ -1,13 +1,22 @@
-"""The game's tile codes for the art tools, as the level tools read them from the game's
-header. Loaded by path, so that the level tools' modules cannot shadow ours (both folders
-have a tileset.py)."""
+"""The game's tile codes and the tileset's fixed indices for the art tools, as the level tools
+read them (tools/levels/tile_codes.py, fixed_tiles.py). Loaded by path, so that the level
+tools' modules cannot shadow ours (both folders have a tileset.py)."""
 
 import importlib.util
+import sys
 from pathlib import Path
 
-_PATH = Path(__file__).resolve().parents[1] / "levels" / "tile_codes.py"
-_spec = importlib.util.spec_from_file_location("tile_codes", _PATH)
-_module = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_module)
+_LEVELS = Path(__file__).resolve().parents[1] / "levels"
 
-CODES = _module.CODES
+
+def _load(name):
+    if name not in sys.modules:
+        spec = importlib.util.spec_from_file_location(name, _LEVELS / f"{name}.py")
+        module = importlib.util.module_from_spec(spec)
+        sys.modules[name] = module  # before running it, so the next one's import finds it
+        spec.loader.exec_module(module)
+    return sys.modules[name]
+
+
+CODES = _load("tile_codes").CODES
+FIXED = _load("fixed_tiles").FIXED

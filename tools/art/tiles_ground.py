@@ -10,7 +10,6 @@ import math
 import enemies
 import hero
 import items
-from game_codes import CODES
 from svg import LW, OUT, Svg, dark, ellipse_d, f, light, rrect_d
 
 # name: (top colour, fill colour, speck colour, top depth)
@@ -159,14 +158,13 @@ def marker(label, art, transform, color="#ff3df0"):
 
 
 def markers():
-    """The marker tiles 3, 4 and 6 to 10, in index order."""
-    return [
-        ("gold_block_marker", CODES["GoldBlock"], marker("GOLD", items.gold_block_frame(0), "translate(14,5) scale(0.56)")),
-        ("strawberry_marker", CODES["Coin"], marker("COIN", items.strawberry_frame(0), "translate(8,0) scale(0.75)")),
-        ("hero_start", CODES["HeroStart"], marker("START", hero.hero_frame("run1.png"), "translate(19,1) scale(0.48)",
-                                  color="#37d64a")),
-        ("snail_marker", CODES["Snail"], marker("SNAIL", enemies.snail_frame(0), "translate(6,14) scale(0.52)")),
-        ("snail_marker_alt", CODES["SnailAlt"], marker("SNAIL 2", enemies.snail_frame(3), "translate(6,14) scale(0.52)")),
-        ("hornet_marker", CODES["Hornet"], marker("HORNET", enemies.hornet_frame(0), "translate(7,2) scale(0.5)")),
-        ("hedgehog_marker", CODES["Hedgehog"], marker("HEDGEHOG", enemies.hedgehog_frame(0), "translate(-2,8) scale(0.47)")),
-    ]
+    """The marker tiles by name; their indices and codes are the fixed tiles'."""
+    return {
+        "gold_block_marker": marker("GOLD", items.gold_block_frame(0), "translate(14,5) scale(0.56)"),
+        "strawberry_marker": marker("COIN", items.strawberry_frame(0), "translate(8,0) scale(0.75)"),
+        "hero_start": marker("START", hero.hero_frame("run1.png"), "translate(19,1) scale(0.48)", color="#37d64a"),
+        "snail_marker": marker("SNAIL", enemies.snail_frame(0), "translate(6,14) scale(0.52)"),
+        "snail_marker_alt": marker("SNAIL 2", enemies.snail_frame(3), "translate(6,14) scale(0.52)"),
+        "hornet_marker": marker("HORNET", enemies.hornet_frame(0), "translate(7,2) scale(0.5)"),
+        "hedgehog_marker": marker("HEDGEHOG", enemies.hedgehog_frame(0), "translate(-2,8) scale(0.47)"),
+    }

@@ -1,6 +1,6 @@
 """The map tileset: 128 x 128 tiles in 8 columns, and its manifest.
 
-The first sixteen indices are fixed (the level tools rely on them). Objects larger than
+The fixed indices are the level tools' (tools/levels/fixed_tiles.py). Objects larger than
 one tile sit as rectangles in the grid, so the Tiled editor can pick them up as stamps.
 """
 
@@ -8,7 +8,7 @@ from collections import namedtuple
 
 import tiles_deco as deco
 import tiles_ground as ground
-from game_codes import CODES
+from game_codes import FIXED
 from PIL import Image
 
 COLUMNS = 8
@@ -19,27 +19,19 @@ Piece = namedtuple("Piece", "col row w h base code pic")
 
 
 def _fixed():
-    """Indices 0-15."""
-    m = {name: (code, pic) for name, code, pic in ground.markers()}
-    cells = [
-        ("ground_top", None, ground.ground_tile("ground", "top")),
-        ("ground_fill", None, ground.ground_tile("ground", "fill")),
-        ("brick", CODES["Brick"], ground.brick()),
-        ("gold_block_marker",) + m["gold_block_marker"],
-        ("strawberry_marker",) + m["strawberry_marker"],
-        ("water_body", CODES["WaterTile"], ground.water_tile(False)),
-        ("hero_start",) + m["hero_start"],
-        ("snail_marker",) + m["snail_marker"],
-        ("snail_marker_alt",) + m["snail_marker_alt"],
-        ("hornet_marker",) + m["hornet_marker"],
-        ("hedgehog_marker",) + m["hedgehog_marker"],
-        ("water_surface", CODES["WaterTile"], ground.water_tile(True)),
-        ("stone_top", None, ground.stone(True)),
-        ("platform", None, ground.platform("mid")),
-        ("ground_top_left", None, ground.ground_tile("ground", "top_left")),
-        ("ground_top_right", None, ground.ground_tile("ground", "top_right")),
-    ]
-    return [Piece(i % COLUMNS, i // COLUMNS, 1, 1, name, code, pic) for i, (name, code, pic) in enumerate(cells)]
+    """The fixed tiles, each at its index with its code (tools/levels/fixed_tiles.py)."""
+    pics = ground.markers() | {
+        "ground_top": ground.ground_tile("ground", "top"),
+        "ground_fill": ground.ground_tile("ground", "fill"),
+        "brick": ground.brick(),
+        "water_body": ground.water_tile(False),
+        "water_surface": ground.water_tile(True),
+        "stone_top": ground.stone(True),
+        "platform": ground.platform("mid"),
+        "ground_top_left": ground.ground_tile("ground", "top_left"),
+        "ground_top_right": ground.ground_tile("ground", "top_right"),
+    }
+    return [Piece(i % COLUMNS, i // COLUMNS, 1, 1, name, code, pics[name]) for i, (name, code) in FIXED.items()]
 
 
 def _ground_row(kind, row, extras):

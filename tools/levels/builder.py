@@ -6,8 +6,20 @@ import struct
 import zlib
 from dataclasses import dataclass, field
 
-from level import ENEMIES, LAYERS, LevelError
+from enemy_kinds import CODE_KIND, KINDS, count_key
+from game_numbers import number
+from level import LAYERS, LevelError
 from tile_codes import CODES, SOLID
+
+# The enemy counts of a level, in the game's table order (kinds no map places left out).
+ENEMY_COUNTS = [count_key(kind.name) for kind in KINDS if kind.codes]
+
+
+def hero_start_columns(col):
+    """The columns the hero's box covers where the map puts it from a marker in `col`."""
+    cell, x, half = number("kMapCellSize"), number("kStartX"), number("kWidth") / 2
+    return range(col + int((x - half) // cell), col + int((x + half - 1) // cell) + 1)
+
 
 PLATFORMS = {"sand": "sand_platform", "snow": "ice_platform", "cave": "cave_platform"}
 
@@ -101,13 +113,14 @@ def _place(source, grid, owner, layer, col, row, stamp):
 
 def _count(level, manifest):
     names = {tid: name for name, tid in manifest.names.items()}
-    counts = {"coins": 0, "snails": 0, "hornets": 0, "hedgehogs": 0, "bricks": 0,
-              "gold blocks": 0, "hero starts": 0, "water cells": 0}
-    keys = dict(ENEMIES, strawberry_marker="coins", brick="bricks",
-                gold_block_marker="gold blocks", hero_start="hero starts")
+    counts = dict.fromkeys(["coins"] + ENEMY_COUNTS + ["bricks", "gold blocks", "hero starts",
+                                                      "water cells"], 0)
+    keys = dict(strawberry_marker="coins", brick="bricks", gold_block_marker="gold blocks",
+                hero_start="hero starts")
     for row in level.layers["land"]:
         for tid in row:
-            key = keys.get(names.get(tid))
+            kind = CODE_KIND.get(manifest.types.get(tid))
+            key = count_key(kind) if kind else keys.get(names.get(tid))
             if key:
                 counts[key] += 1
     counts["water cells"] = sum(t >= 0 for row in level.layers["water"] for t in row)
@@ -127,8 +140,8 @@ def _check(level, manifest):
     hero_id = manifest.tile_id("hero_start")
     col, row = next((c, r) for r, line in enumerate(level.layers["land"])
                     for c, t in enumerate(line) if t == hero_id)
-    # The hero appears two columns right of its marker, 50 pixels up, and drops to the floor.
-    below = [(c, r) for c in (col + 1, col + 2) if c < level.width
+    # The hero appears where the game puts it from its marker and drops to the floor.
+    below = [(c, r) for c in hero_start_columns(col) if c < level.width
              for r in range(row, level.height) if _solid(level, manifest, c, r)]
     if not below:
         level.warnings.append("nothing under the hero's start: it falls out of the map")

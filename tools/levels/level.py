@@ -73,10 +73,6 @@ LEGEND = {
     "T": ("stalactite", [("decoration", "stalactite")]),
 }
 
-ENEMIES = {"snail_marker": "snails", "snail_marker_alt": "snails",
-           "hornet_marker": "hornets", "hedgehog_marker": "hedgehogs"}
-
-
 class LevelError(Exception):
     pass
 

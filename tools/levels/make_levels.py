@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from builder import build_level, tmx_text  # noqa: E402
+from builder import ENEMY_COUNTS, build_level, tmx_text  # noqa: E402
+from game_numbers import number  # noqa: E402
 from level import LEGEND, LevelError, parse_source  # noqa: E402
 from tileset import MAP_DIR, TSX_NAME, TilesetError, check_image, load_manifest, tsx_text  # noqa: E402
 
@@ -37,14 +38,15 @@ def build(number, manifest):
     return build_level(source, manifest)
 
 
-def summary(number, level):
+def summary(level_number, level):
     c = level.counts
-    seconds = level.width * 64 / 300  # at the hero's top speed, about 300 pixels a second
-    return ("level%-2d %-22s %3d x %2d cells  coins %3d  snails %2d  hornets %2d  hedgehogs %2d"
-            "  bricks %2d  gold %2d  water %3d  (%.0f s flat out)"
-            % (number, level.title[:22], level.width, level.height, c["coins"], c["snails"],
-               c["hornets"], c["hedgehogs"], c["bricks"], c["gold blocks"], c["water cells"],
-               seconds))
+    # At the hero's top speed, about 300 pixels a second.
+    seconds = level.width * number("kMapCellSize") / 300
+    enemies = "  ".join("%s %2d" % (key, c[key]) for key in ENEMY_COUNTS)
+    return ("level%-2d %-22s %3d x %2d cells  coins %3d  %s  bricks %2d  gold %2d  water %3d"
+            "  (%.0f s flat out)"
+            % (level_number, level.title[:22], level.width, level.height, c["coins"], enemies,
+               c["bricks"], c["gold blocks"], c["water cells"], seconds))
 
 
 def main():

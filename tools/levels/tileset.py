@@ -10,7 +10,7 @@ import os
 import struct
 from dataclasses import dataclass, field
 
-from tile_codes import CODES
+from fixed_tiles import FIXED
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MANIFEST = os.path.join(ROOT, "tools", "art", "tileset.json")
@@ -18,17 +18,6 @@ MAP_DIR = os.path.join(ROOT, "assets", "res", "map")
 TSX_NAME = "tiles.tsx"
 IMAGE_NAME = "tiles.png"
 
-# The indices the game's maps are built on, with the game's code of each (None: no code);
-# the manifest must agree with them.
-FIXED = {
-    0: ("ground_top", None), 1: ("ground_fill", None), 2: ("brick", CODES["Brick"]),
-    3: ("gold_block_marker", CODES["GoldBlock"]), 4: ("strawberry_marker", CODES["Coin"]),
-    5: ("water_body", CODES["WaterTile"]), 6: ("hero_start", CODES["HeroStart"]),
-    7: ("snail_marker", CODES["Snail"]), 8: ("snail_marker_alt", CODES["SnailAlt"]),
-    9: ("hornet_marker", CODES["Hornet"]), 10: ("hedgehog_marker", CODES["Hedgehog"]),
-    11: ("water_surface", CODES["WaterTile"]), 12: ("stone_top", None), 13: ("platform", None),
-    14: ("ground_top_left", None), 15: ("ground_top_right", None),
-}
 
 
 class TilesetError(Exception):

@@ -3,17 +3,33 @@
 An input script is kept as a list of (frame, command) pairs; `Script` also knows which
 direction is held at its end, so moves can be appended to it."""
 
+import importlib.util
 import json
 import os
 import queue
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 from dataclasses import dataclass, field
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-STANDING_SPEED = -0.449999988  # after landing the speed is 0, then gravity takes 0.45 off
+
+
+def _game_numbers():
+    """tools/levels/game_numbers.py, by path: the numbers of the game's own headers."""
+    path = os.path.join(ROOT, "tools", "levels", "game_numbers.py")
+    spec = importlib.util.spec_from_file_location("game_numbers", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+_NUMBERS = _game_numbers()
+CELL = _NUMBERS.number("kMapCellSize")
+# After landing the speed is 0, then a frame's gravity is taken off, in single precision.
+STANDING_SPEED = -struct.unpack("f", struct.pack("f", _NUMBERS.number("kGravity")))[0]
 DEAD_POSE = 8
 
 
@@ -48,11 +64,11 @@ class Script:
 
 
 def map_width(level):
-    """The map's width in pixels (64 per cell), read from its TMX file."""
+    """The map's width in pixels, read from its TMX file."""
     path = os.path.join(ROOT, "assets", "res", "map", "level%d.tmx" % level)
     with open(path) as f:
         head = f.read(2000)
-    return int(re.search(r'<map [^>]*\bwidth="(\d+)"', head).group(1)) * 64
+    return int(re.search(r'<map [^>]*\bwidth="(\d+)"', head).group(1)) * int(CELL)
 
 
 def run(binary, level, script, frames, first=0, map_file=None):

@@ -4,9 +4,11 @@
     tools/screens/make-level-shots.py BUILD_DIR
 
 writes docs/levels/levelN-start.png (each level's first frame, the camera at its starting
-place) and docs/enemies/*.png (a replay of a level with each kind of enemy in view, one
-picture per kind, the first frame in which an active one of that kind is on screen).
+place) and docs/enemies/CLASS.png for each kind of the game's enemy table that a map places:
+the first frame of a level's finishing replay in which an active one of that kind is on
+screen. Level 10 is looked at first (it has every kind so far), then the others.
 """
+import importlib.util
 import json
 import pathlib
 import shutil
@@ -15,8 +17,15 @@ import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-ENEMY_LEVEL = 10
+LEVELS = [10] + list(range(1, 10))
 EVERY = 6  # frames between the replay's pictures
+
+
+def placed_classes():
+    """The classes of the enemy kinds some map can place, from the game's table."""
+    sys.path.insert(0, str(ROOT / "tools" / "levels"))
+    import enemy_kinds
+    return {kind.cls for kind in enemy_kinds.KINDS if kind.codes}
 
 
 def run(berry, args):
@@ -38,33 +47,47 @@ def on_screen(frame, enemy):
     return enemy["state"] == 0 and left + 64 <= enemy["x"] <= left + 760
 
 
-def first_sightings(trace):
+def first_sightings(trace, wanted):
     found = {}
     for line in trace.read_text().splitlines():
         frame = json.loads(line)
         if frame["frame"] % EVERY:
             continue
         for enemy in frame.get("enemies", []):
-            if enemy["class"] not in found and on_screen(frame, enemy):
+            if enemy["class"] in wanted and enemy["class"] not in found and on_screen(frame, enemy):
                 found[enemy["class"]] = frame["frame"]
     return found
 
 
-def enemy_shots(berry, work):
-    replay = ROOT / "replays" / f"level{ENEMY_LEVEL}-finish.txt"
-    trace = work / "trace.jsonl"
-    run(berry, ["--level", str(ENEMY_LEVEL), "--input", str(replay), "--trace", str(trace),
-                "--data-dir", str(work / "trace"), "--frames", "20000"])
-    found = first_sightings(trace)
-    shots = work / "shots"
-    run(berry, ["--level", str(ENEMY_LEVEL), "--input", str(replay),
-                "--data-dir", str(work / "shots-data"), "--frames", str(max(found.values()) + 1),
+def level_shots(berry, work, level, wanted):
+    """Pictures of the wanted classes seen in the level's finishing replay; returns those."""
+    replay = ROOT / "replays" / f"level{level}-finish.txt"
+    trace = work / f"trace{level}.jsonl"
+    run(berry, ["--level", str(level), "--input", str(replay), "--trace", str(trace),
+                "--data-dir", str(work / f"trace{level}"), "--frames", "20000"])
+    found = first_sightings(trace, wanted)
+    if not found:
+        return set()
+    shots = work / f"shots{level}"
+    run(berry, ["--level", str(level), "--input", str(replay),
+                "--data-dir", str(work / f"shots-data{level}"),
+                "--frames", str(max(found.values()) + 1),
                 "--screenshot-every", str(EVERY), "--screenshot-dir", str(shots)])
     out = ROOT / "docs" / "enemies"
     out.mkdir(parents=True, exist_ok=True)
     for kind, index in sorted(found.items()):
         shutil.copy(shots / f"frame_{index:06d}.png", out / f"{kind}.png")
-        print(f"{kind}: frame {index}")
+        print(f"{kind}: level {level}, frame {index}")
+    return set(found)
+
+
+def enemy_shots(berry, work):
+    wanted = placed_classes()
+    for level in LEVELS:
+        wanted -= level_shots(berry, work, level, wanted)
+        if not wanted:
+            return
+    sys.exit("no finishing replay shows " + ", ".join(sorted(wanted)))
 
 
 def main():

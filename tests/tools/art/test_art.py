@@ -69,7 +69,7 @@ def write_fixture(root, sheets, required, tiles=None):
     (root / "tools/art/required_frames.txt").write_text(required)
     Image.new("RGBA", (1024, 256)).save(root / "assets/res/map/tiles.png")
     tiles = tiles or [{"id": i, "name": n} | ({"type": c} if c is not None else {})
-                      for i, (n, c) in enumerate(check_frames.FIXED_TILES)]
+                      for i, (n, c) in check_frames.FIXED.items()]
     (root / "tools/art/tileset.json").write_text(json.dumps({"tiles": tiles}))
 
 
@@ -87,7 +87,7 @@ class CheckTest(unittest.TestCase):
 
     def test_each_fault_is_reported(self):
         fixed = [{"id": i, "name": n} | ({"type": c} if c is not None else {})
-                 for i, (n, c) in enumerate(check_frames.FIXED_TILES)]
+                 for i, (n, c) in check_frames.FIXED.items()]
         wrong_type = [dict(t) for t in fixed]
         wrong_type[6]["type"] = 1
         cases = [
