@@ -33,17 +33,15 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // A FIFO, device or other node that is not a file: renaming over it would replace the node,
-// so the bytes go into it. Opened without blocking, so a FIFO nobody reads fails at once.
+// so the bytes go into it.
 bool writeInto(const std::string& path, const void* data, std::size_t size, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    std::string why;
+    const int fd = openWithoutWaiting(path, 0, why);
     if (fd < 0) {
-        error = path + ": " + (errno == ENXIO ? "nothing reads it" : std::strerror(errno));
+        error = path + ": " + why;
         return false;
     }
-    // Blocking from here: a reader that is slow only makes the write wait.
-    const bool ok = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
-                    writeAll(fd, static_cast<const char*>(data), size);
-    if (!ok) {
+    if (!writeAll(fd, static_cast<const char*>(data), size)) {
         error = path + ": " + std::strerror(errno);
         ::close(fd);
         return false;
@@ -86,6 +84,21 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
 }
 
 } // namespace
+
+int openWithoutWaiting(const std::string& path, int flags, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+    if (fd < 0) {
+        error = errno == ENXIO ? "nothing reads it" : std::strerror(errno);
+        return -1;
+    }
+    // Blocking from here: a reader that is slow only makes the write wait.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 bool followLinks(std::string& path, std::string& error) {
     for (int hops = 0; hops < kMaxLinks; ++hops) {

@@ -15,6 +15,12 @@ namespace engine {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                                        std::string& error, bool syncToDisk = false);
 
+// Opens `path` for writing without waiting for a reader: a FIFO nobody reads fails at once
+// ("nothing reads it") instead of hanging; after the open, writes block as usual. `flags` are
+// added to O_WRONLY (O_CREAT | O_TRUNC makes a regular file as fopen's "w" does). The
+// descriptor, or -1 with the reason in `error`.
+[[nodiscard]] int openWithoutWaiting(const std::string& path, int flags, std::string& error);
+
 // Replaces `path` by the file it names once its symbolic links are followed (that file may
 // not exist yet); false with the reason in `error` when the links loop or cannot be read.
 [[nodiscard]] bool followLinks(std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/RecordingAudioBackend.h"
+#include "engine/platform/WriteFileAtomically.h"
 #include "engine/scene/Scene.h"
 #include "game/services/MobClickCpp.h"
 #include "hosts/desktop/HostActivity.h"
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -40,9 +43,16 @@ TraceWriter::~TraceWriter() {
 }
 
 std::FILE* TraceWriter::open(const std::string& file, std::string& error) {
-    std::FILE* out = std::fopen(file.c_str(), "w");
+    // A FIFO with no reader would hang the run before its first frame.
+    std::string why;
+    const int fd = engine::openWithoutWaiting(file, O_CREAT | O_TRUNC, why);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "w");
     if (!out) {
-        error = "cannot write \"" + file + "\": " + std::strerror(errno);
+        if (fd >= 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+        }
+        error = "cannot write \"" + file + "\": " + why;
     }
     return out;
 }

@@ -29,7 +29,9 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // Opens the file for writing; nullptr (with the reason in error) when it cannot.
+    // Opens the file for writing (a regular file created or emptied; a FIFO or device written
+    // into, a FIFO nobody reads refused at once); nullptr (with the reason in error) when it
+    // cannot.
     static std::FILE* open(const std::string& file, std::string& error);
 
     void beforeLaunch() override;

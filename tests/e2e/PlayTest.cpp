@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,9 +36,10 @@ protected:
     }
     std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
 
-    // Runs berry-run headless with its own data directory; the exit code, stderr kept.
-    int play(const std::string& args) {
-        const std::string command = std::string(BERRY_RUN) + " --headless --data-dir " +
+    // Runs berry-run headless (unless `mode` says otherwise) with its own data directory; the
+    // exit code, stderr kept.
+    int play(const std::string& args, const std::string& mode = "--headless") {
+        const std::string command = std::string(BERRY_RUN) + " " + mode + " --data-dir " +
                                     path("data") + " " + args + " >" + path("out") + " 2>" +
                                     path("err");
         const int status = std::system(command.c_str());
@@ -206,6 +210,46 @@ TEST_F(PlayTest, OutputsGoIntoDevicesAndAFailedWriteFailsTheRun) {
         << slurp(path("err"));
     EXPECT_EQ(play("--level 1 --frames 3 --screenshot " + path("full")), 1);
     EXPECT_TRUE(fs::is_character_file(path("full")));
+}
+
+// A FIFO nobody reads is refused at once instead of hanging the run before its first frame;
+// one with a reader gets the same bytes a regular file does.
+TEST_F(PlayTest, TraceAndRecordGoIntoAFifoOnlyWhenSomethingReadsIt) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    // --record is the window's (under the dummy video driver here).
+    for (const std::string run :
+         {"--headless --level 1 --frames 3 --trace ", "--frames 3 --record "}) {
+        EXPECT_EQ(play(run + path("fifo"), ""), 2) << run;
+        const std::size_t at = run.rfind("--");
+        const std::string flag = run.substr(at, run.find(' ', at) - at);
+        EXPECT_NE(slurp(path("err"))
+                      .find(flag + ": cannot write \"" + path("fifo") + "\": nothing reads it"),
+                  std::string::npos)
+            << slurp(path("err"));
+    }
+    const std::string run = "--level 1 --frames 120 --trace ";
+    fs::remove_all(path("data"));
+    ASSERT_EQ(play(run + path("trace")), 0) << slurp(path("err"));
+    // The test's own writer end keeps the reader from seeing the end before the run starts.
+    const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(path("fifo").c_str(), O_WRONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+    std::string piped;
+    std::thread drain([&] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
+            piped.append(buffer, static_cast<std::size_t>(got));
+        }
+    });
+    fs::remove_all(path("data"));
+    EXPECT_EQ(play(run + path("fifo")), 0) << slurp(path("err"));
+    ::close(writer);
+    drain.join();
+    ::close(reader);
+    EXPECT_EQ(piped, slurp(path("trace")));
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
 }
 
 TEST_F(PlayTest, HelpDocumentsTheDriverFlags) {
