@@ -163,8 +163,7 @@ class Output(unittest.TestCase):
                          {"source": "tiles.png", "width": "1024", "height": "512"})
         typed = {int(t.get("id")): int(t.find("properties/property").get("value"))
                  for t in root.findall("tile")}
-        self.assertEqual(typed, {2: 1, 3: 2, 4: 5, 5: 4, 6: -1, 7: 10, 8: 11, 9: 12, 10: 13,
-                                 11: 4})
+        self.assertEqual(typed, {tid: code for tid, (_, code) in FIXED.items() if code is not None})
 
     def test_a_manifest_that_moves_a_fixed_tile_is_refused(self):
         import json

@@ -9,9 +9,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/enemies/EnemyKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,11 +88,19 @@ TEST_F(AnimationUtilTest, NothingIsHandedOutBeforeTheBuild) {
 }
 
 TEST_F(AnimationUtilTest, BuildsEveryTypeUnderItsNumberWithItsFramesInOrder) {
-    EXPECT_EQ(util()->m_vecAnimationType,
-              (std::vector<AnimationType>{
-                  AnimationType::Run, AnimationType::Mouse, AnimationType::Crab,
-                  AnimationType::Bird, AnimationType::Spikey, AnimationType::GoldBlock,
-                  AnimationType::Water, AnimationType::Strawberry, AnimationType::Star}));
+    // The hero's run, the enemy table's kinds (the shipped ones first, in their order), then
+    // the map's: a kind added to the table joins the catalogue after the shipped ones.
+    std::vector<AnimationType> order{AnimationType::Run};
+    for (const EnemyKind& kind : enemyKinds()) {
+        order.push_back(kind.animation.type);
+    }
+    const std::vector<AnimationType> shipped{AnimationType::Mouse, AnimationType::Crab,
+                                             AnimationType::Bird, AnimationType::Spikey};
+    ASSERT_GE(order.size(), 1 + shipped.size());
+    EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), order.begin() + 1));
+    order.insert(order.end(), {AnimationType::GoldBlock, AnimationType::Water,
+                               AnimationType::Strawberry, AnimationType::Star});
+    EXPECT_EQ(util()->m_vecAnimationType, order);
     util()->addAllAnimationCache();
     for (const Row& row : kRows) {
         const std::string key = std::to_string(static_cast<int>(row.type));
@@ -115,7 +125,7 @@ TEST_F(AnimationUtilTest, BuildsEveryTypeUnderItsNumberWithItsFramesInOrder) {
 
 TEST_F(AnimationUtilTest, ValuesWithoutFramesGiveNothing) {
     util()->addAllAnimationCache();
-    for (int value : {5, 6, 11, -1}) {
+    for (int value : {5, 6, 99, -1}) {
         EXPECT_EQ(util()->createAnimation(static_cast<AnimationType>(value)), nullptr) << value;
         EXPECT_EQ(util()->createAnimate(static_cast<AnimationType>(value)), nullptr) << value;
     }

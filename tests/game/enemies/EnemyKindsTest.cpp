@@ -18,8 +18,10 @@ TEST(EnemyKindsTest, EachEnemyCodePlacesOneKindAndNoOtherTileCodeDoes) {
             EXPECT_EQ(enemyKindForTile(code), &kind) << code;
         }
     }
-    EXPECT_EQ(claimed, (std::set<int>{kTileTypeSnail, kTileTypeSnailAlt, kTileTypeHornet,
-                                      kTileTypeHedgehog}));
+    // The shipped codes; a kind added to the table brings codes of its own.
+    for (int code : {kTileTypeSnail, kTileTypeSnailAlt, kTileTypeHornet, kTileTypeHedgehog}) {
+        EXPECT_EQ(claimed.count(code), 1u) << code;
+    }
     const int others[] = {kTileTypeHeroStart,
                           kTileTypeGround,
                           kTileTypeBrick,

@@ -67,7 +67,8 @@ def write_fixture(root, sheets, required, tiles=None):
         (root / f"assets/res/sheets/{name}.json").write_text(json.dumps(doc))
     Image.new("RGBA", (50, 46)).save(root / "assets/res/star.png")
     (root / "tools/art/required_frames.txt").write_text(required)
-    Image.new("RGBA", (1024, 256)).save(root / "assets/res/map/tiles.png")
+    rows = max(check_frames.FIXED) // 8 + 1  # room for every fixed tile
+    Image.new("RGBA", (1024, 128 * rows)).save(root / "assets/res/map/tiles.png")
     tiles = tiles or [{"id": i, "name": n} | ({"type": c} if c is not None else {})
                       for i, (n, c) in check_frames.FIXED.items()]
     (root / "tools/art/tileset.json").write_text(json.dumps({"tiles": tiles}))
