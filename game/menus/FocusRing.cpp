@@ -11,6 +11,7 @@
 #include "game/app/GameApplication.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,19 +41,36 @@ engine::Rect worldBox(const engine::Node* node) {
             std::abs(high.y - low.y)};
 }
 
-// A frame `width` thick whose outer edge stands `out` off `box`; its corners are left open
-// by the width of the frame's own ends, which softens them.
+// The corners' roundness: the bands curve round a point this far inside each of the box's
+// corners, as the game's plates and buttons do.
+constexpr float kCornerInset = 10;
+
+// A frame `width` thick whose outer edge stands `out` off `box`, with round corners. The
+// renderer fills rectangles only, so each corner is laid row by row, one design pixel high.
 void frame(engine::Renderer& renderer, const engine::Rect& box, float out, float width,
            engine::Color4B color) {
-    const float x0 = box.minX() - out;
-    const float y0 = box.minY() - out;
-    const float w = box.size.width + 2 * out;
-    const float h = box.size.height + 2 * out;
-    const float corner = width / 2;
-    renderer.fillRect({x0 + corner, y0, w - 2 * corner, width}, color);
-    renderer.fillRect({x0 + corner, y0 + h - width, w - 2 * corner, width}, color);
-    renderer.fillRect({x0, y0 + corner, width, h - 2 * corner}, color);
-    renderer.fillRect({x0 + w - width, y0 + corner, width, h - 2 * corner}, color);
+    const float left = box.minX() + kCornerInset;
+    const float right = box.maxX() - kCornerInset;
+    const float bottom = box.minY() + kCornerInset;
+    const float top = box.maxY() - kCornerInset;
+    const float outer = kCornerInset + out;
+    const float inner = std::max(outer - width, 0.0f);
+    renderer.fillRect({left, top + inner, right - left, width}, color);
+    renderer.fillRect({left, bottom - outer, right - left, width}, color);
+    renderer.fillRect({left - outer, bottom, width, top - bottom}, color);
+    renderer.fillRect({right + inner, bottom, width, top - bottom}, color);
+    for (int step = 0; static_cast<float>(step) < outer; ++step) {
+        const auto row = static_cast<float>(step);
+        const float height = std::min(1.0f, outer - row);
+        const float middle = row + height / 2; // the row's distance from the corners' centres
+        const float far = std::sqrt(std::max(outer * outer - middle * middle, 0.0f));
+        const float near = middle < inner ? std::sqrt(inner * inner - middle * middle) : 0;
+        const float across = far - near;
+        renderer.fillRect({left - far, top + row, across, height}, color);
+        renderer.fillRect({right + near, top + row, across, height}, color);
+        renderer.fillRect({left - far, bottom - row - height, across, height}, color);
+        renderer.fillRect({right + near, bottom - row - height, across, height}, color);
+    }
 }
 
 } // namespace

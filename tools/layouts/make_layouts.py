@@ -119,8 +119,9 @@ def main_scene():
              layout={"right": 20, "top": 20}),
         button("Button_Back", "btn_back", (20, 520), anchor=(0, 1), visible=False,
                layout={"left": 20, "top": 20}),
-        pill("Button_Options", "Options", (830, 508), anchor=(1, 1),
-             layout={"right": 130, "top": 32}),
+        # Under the sound button, clear of the logo at every screen shape.
+        pill("Button_Options", "Options", (940, 428), anchor=(1, 1), scale=0.8,
+             layout={"right": 20, "top": 112}),
         select,
     ])])
 
