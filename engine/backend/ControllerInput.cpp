@@ -34,8 +34,8 @@ bool ControllerInput::handle(const SDL_Event& event) {
     }
 }
 
-KeyCode ControllerInput::buttonCode(Uint8 button) {
-    static constexpr std::pair<Uint8, KeyCode> kButtons[] = {
+ControllerInput::Buttons ControllerInput::defaultButtons() {
+    static constexpr std::pair<SDL_GameControllerButton, KeyCode> kButtons[] = {
         {SDL_CONTROLLER_BUTTON_A, KeyCode::PadA},
         {SDL_CONTROLLER_BUTTON_B, KeyCode::PadB},
         {SDL_CONTROLLER_BUTTON_X, KeyCode::PadX},
@@ -52,12 +52,12 @@ KeyCode ControllerInput::buttonCode(Uint8 button) {
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::PadLeft},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::PadRight},
     };
-    for (const auto& [pad, code] : kButtons) {
-        if (pad == button) {
-            return code;
-        }
+    Buttons buttons;
+    buttons.fill(KeyCode::None);
+    for (const auto& [button, code] : kButtons) {
+        buttons[static_cast<std::size_t>(button)] = code;
     }
-    return KeyCode::None;
+    return buttons;
 }
 
 void ControllerInput::added(int deviceIndex) {
@@ -89,16 +89,17 @@ void ControllerInput::removed(SDL_JoystickID id) {
 }
 
 void ControllerInput::button(SDL_JoystickID id, Uint8 button, bool pressed) {
-    const KeyCode code = buttonCode(button);
-    if (code == KeyCode::None) {
-        return;
-    }
     Pad& pad = pads_[id];
-    // Each button counts once, however often SDL repeats it.
-    if (pressed && pad.buttons.insert(button).second) {
-        keys_.press(code);
-    } else if (!pressed && pad.buttons.erase(button)) {
-        keys_.release(code);
+    if (pressed) {
+        const KeyCode code = button < buttons_.size() ? buttons_[button] : KeyCode::None;
+        // Each button counts once, however often SDL repeats it.
+        if (code != KeyCode::None && pad.buttons.emplace(button, code).second) {
+            keys_.press(code);
+        }
+    } else if (auto held = pad.buttons.find(button); held != pad.buttons.end()) {
+        // What it sent when it went down: the map may have changed since.
+        keys_.release(held->second);
+        pad.buttons.erase(held);
     }
 }
 
@@ -131,8 +132,8 @@ void ControllerInput::hold(KeyCode& held, KeyCode direction) {
 }
 
 void ControllerInput::letGo(Pad& pad) {
-    for (Uint8 button : pad.buttons) {
-        keys_.release(buttonCode(button));
+    for (const auto& [button, code] : pad.buttons) {
+        keys_.release(code);
     }
     pad.buttons.clear();
     hold(pad.stickX, KeyCode::None);

@@ -4,18 +4,22 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
-#include <set>
 
 namespace engine {
 
-// Game controllers as keys: each button sends its own engine code (PadA, PadStart, PadLeft
-// for the d-pad's left), and the left stick its four directions (StickLeft ... StickDown),
-// each axis with a dead zone around its centre; what they do is the game's to say. Pads are
-// opened as they are plugged in and let go of what they held when pulled.
+// Game controllers as keys: by default each button sends its own engine code (PadA, PadStart,
+// PadLeft for the d-pad's left), and the left stick its four directions (StickLeft ...
+// StickDown), each axis with a dead zone around its centre; what they do is the game's to
+// say. The player may have buttons send other codes (setButtons). Pads are opened as they are
+// plugged in and let go of what they held when pulled.
 class ControllerInput {
 public:
-    explicit ControllerInput(HeldKeys& keys) : keys_(keys) {}
+    // The code each SDL controller button sends (KeyCode::None: nothing).
+    using Buttons = std::array<KeyCode, SDL_CONTROLLER_BUTTON_MAX>;
+
+    explicit ControllerInput(HeldKeys& keys) : keys_(keys), buttons_(defaultButtons()) {}
     ~ControllerInput();
     ControllerInput(const ControllerInput&) = delete;
     ControllerInput& operator=(const ControllerInput&) = delete;
@@ -24,6 +28,9 @@ public:
     bool handle(const SDL_Event& event);
     // Lets go of every button and stick direction held (the pads stay open).
     void releaseAll();
+    // From now on buttons send these; a button held meanwhile sends its old code's release.
+    void setButtons(const Buttons& buttons) { buttons_ = buttons; }
+    static Buttons defaultButtons();
 
     // Stick travel, out of 32767, that still counts as centred.
     static constexpr int kDeadZone = 8000;
@@ -31,12 +38,11 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr; // nullptr for pads not opened here
-        std::set<Uint8> buttons;                  // mapped buttons held down
+        std::map<Uint8, KeyCode> buttons;         // buttons held down, with what they sent
         KeyCode stickX = KeyCode::None;           // the directions its stick holds
         KeyCode stickY = KeyCode::None;
     };
 
-    static KeyCode buttonCode(Uint8 button);
     void added(int deviceIndex);
     void removed(SDL_JoystickID id);
     void button(SDL_JoystickID id, Uint8 button, bool pressed);
@@ -46,6 +52,7 @@ private:
     void hold(KeyCode& held, KeyCode direction);
 
     HeldKeys& keys_;
+    Buttons buttons_;
     std::map<SDL_JoystickID, Pad> pads_;
 };
 

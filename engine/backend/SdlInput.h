@@ -26,6 +26,8 @@ public:
     void releaseAll();
     // The player changed the keys: from now on keys send what the new map says.
     void setKeys(KeyMap keys) { keys_ = std::move(keys); }
+    // The same for the controllers' buttons.
+    void setButtons(const ControllerInput::Buttons& buttons) { controllers_.setButtons(buttons); }
     // Window size in SDL's window units and in output pixels (they differ on high-density
     // screens); mouse and finger positions are scaled by them.
     void setWindowSize(int windowW, int windowH, int outputW, int outputH);

@@ -63,3 +63,11 @@ const std::map<std::string, KeyCode>& ControlMap::fileNames() {
     };
     return names;
 }
+
+const std::map<std::string, KeyCode>& ControlMap::buttonNames() {
+    static const std::map<std::string, KeyCode> names = {
+        {"left", KeyCode::PadLeft},   {"right", KeyCode::PadRight}, {"jump", KeyCode::PadA},
+        {"pause", KeyCode::PadStart}, {"back", KeyCode::PadB},
+    };
+    return names;
+}

@@ -19,4 +19,7 @@ public:
     // The control names of "keys.json", each as the engine key it sends: "left", "right",
     // "jump", "pause", "back", "backspace" and "return" (the engine's KeyMap::Names).
     static const std::map<std::string, engine::KeyCode>& fileNames();
+    // The same for a controller's buttons: "left", "right", "jump", "pause" and "back", each
+    // as the button it stands for by default (the d-pad's left and right, A, Start, B).
+    static const std::map<std::string, engine::KeyCode>& buttonNames();
 };

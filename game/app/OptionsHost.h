@@ -15,11 +15,8 @@ public:
     // Applies and stores them; false when they could not be stored (logged by the host).
     virtual bool setOptions(const PlayerOptions& options) = 0;
 
-    // Whether the player last used a mouse or a finger (true) or keys and a controller, for
-    // as long as the run lasts; the level's on-screen controls follow it.
-    virtual bool isTouchInUse() const = 0;
-    virtual void setTouchInUse(bool inUse) = 0;
-
-    // The keyboard set-up, where the host has one (a window does; a browser does not).
+    // The keyboard and the controller set-up, where the host has them (a window does; a
+    // browser does not).
     virtual KeySetup* keySetup() const { return nullptr; }
+    virtual KeySetup* buttonSetup() const { return nullptr; }
 };

@@ -56,11 +56,7 @@ GameScene::GameScene()
     m_fMapMaxH = 0;
 }
 
-GameScene::~GameScene() {
-    if (m_pTouchWatcher) {
-        engine::Director::instance().eventDispatcher()->removeEventListener(m_pTouchWatcher.get());
-    }
-}
+GameScene::~GameScene() = default;
 
 engine::Scene* GameScene::createScene() {
     if (GameScene* level = create()) {
@@ -137,6 +133,7 @@ bool GameScene::initInput() {
     m_pTouchControls[0] = found[1];
     m_pTouchControls[1] = found[2];
     m_pTouchControls[2] = found[3];
+    m_touchControlOpacity = m_pTouchControls[0]->opacity();
     followTouchUse();
     engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode code, engine::Event* event) {
@@ -173,23 +170,14 @@ bool GameScene::initWorld() {
 }
 
 void GameScene::followTouchUse() {
-    OptionsHost* host = GameApplication::optionsHost();
-    if (!host || host->options().showTouchControls) {
-        return;
+    // The last device used on any screen, as the dispatcher saw it.
+    const OptionsHost* host = GameApplication::optionsHost();
+    const bool shown = !host || host->options().showTouchControls ||
+                       !engine::Director::instance().eventDispatcher()->keysInUse();
+    if (shown != m_bTouchControlsShown) {
+        m_bTouchControlsShown = shown;
+        showTouchControls(shown);
     }
-    m_touchControlOpacity = m_pTouchControls[0]->opacity();
-    // Ahead of every widget and claiming nothing: the touch still reaches the button under it.
-    m_pTouchWatcher = engine::EventListenerTouchOneByOne::create();
-    m_pTouchWatcher->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        if (OptionsHost* host = GameApplication::optionsHost()) {
-            host->setTouchInUse(true);
-        }
-        showTouchControls(true);
-        return false;
-    };
-    engine::Director::instance().eventDispatcher()->addEventListenerWithFixedPriority(
-        m_pTouchWatcher.get(), -1);
-    showTouchControls(host->isTouchInUse());
 }
 
 void GameScene::showTouchControls(bool shown) {
@@ -300,10 +288,7 @@ void GameScene::buttonTouched(Control control, engine::TouchKind event) {
 }
 
 void GameScene::onKeyPressed(engine::KeyCode keyCode, engine::Event* /*event*/) {
-    if (OptionsHost* host = GameApplication::optionsHost(); host && m_pTouchWatcher) {
-        host->setTouchInUse(false);
-        showTouchControls(false);
-    }
+    followTouchUse();
     const Control control = ControlMap::inLevel(keyCode);
     if (control == Control::Pause) {
         pauseCallBack(nullptr, engine::TouchKind::Ended);
@@ -386,6 +371,7 @@ bool GameScene::ownsHero() const {
 }
 
 void GameScene::update(float /*dt*/) {
+    followTouchUse();
     stepLevel();
     // This step has seen the presses shorter than a frame: they are let go of now.
     for (Control control : m_heldControls.stepped()) {

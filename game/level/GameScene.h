@@ -2,7 +2,6 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/core/KeyCode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
@@ -104,8 +103,9 @@ private:
     // Opens the pause panel unless one is up or the level has ended.
     void pauseLevel(bool withSound);
     // Where the host keeps options and the player has not asked for them always: the arrows
-    // and the jump button show only while a mouse or a finger is in use (the first touch
-    // shows them, and a touch on one of them acts at once); keys and controllers hide them.
+    // and the jump button show only while a mouse or a finger is in use
+    // (EventDispatcher::keysInUse, on any screen: a key or a controller on the menus counts);
+    // a touch on one of them acts at once even while they are clear.
     void followTouchUse();
     void showTouchControls(bool shown);
     // The level-end or pause panel over the level, if one is shown.
@@ -136,10 +136,9 @@ private:
 
     static std::string m_strMapFile;
     bool m_bIsPausedByPanel;
-    // The on-screen arrows and jump button, their layout opacity, and the touch watcher that
-    // shows them again (all null while they always show).
+    // The on-screen arrows and jump button, their layout opacity, and whether they show.
     engine::ui::Widget* m_pTouchControls[3];
     unsigned char m_touchControlOpacity;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchWatcher;
+    bool m_bTouchControlsShown = true;
     HeldControls m_heldControls;
 };

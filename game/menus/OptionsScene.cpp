@@ -17,9 +17,27 @@ using engine::TouchKind;
 namespace {
 
 constexpr const char* kLayoutFile = "res/OptionsScene.csb";
-// The controls of the keys' rows, by the names of their widgets and of the key file.
+// The controls of the set-up rows, by the names of their widgets and of the stored files.
 constexpr const char* kKeyControls[] = {"left", "right", "jump", "pause", "back"};
-constexpr const char* kKeysHelp = "Press a key's box, then the new key; Escape cancels";
+constexpr const char* kKeysHelp = "Press a box, then the new key or button; back cancels";
+
+// Each control's row has a box for the keyboard and one for the controller; the two are
+// driven alike, each by its host's set-up.
+struct Device {
+    const char* boxes; // the boxes' names, before the control's
+    const char* reset;
+    const char* noun;
+    KeySetup* (OptionsHost::*setup)() const;
+};
+constexpr Device kDevices[] = {
+    {"Button_Key_", "Button_KeysReset", "key", &OptionsHost::keySetup},
+    {"Button_Pad_", "Button_PadReset", "button", &OptionsHost::buttonSetup},
+};
+
+engine::ui::Widget* box(engine::Node* panel, const Device& device, const char* control) {
+    return dynamic_cast<engine::ui::Widget*>(
+        panel->getChildByName(std::string(device.boxes) + control));
+}
 
 int stepped(int volume, int by) {
     return std::clamp(volume + by, 0, PlayerOptions::kMaxVolume);
@@ -50,14 +68,19 @@ bool OptionsScene::init() {
         finder.find<engine::ui::Widget>(m_pPanel, name);
     }
     m_pKeysMessage = finder.find<engine::ui::Text>(m_pPanel, "Text_KeysHelp");
-    for (const char* control : kKeyControls) {
-        finder.find<engine::ui::Widget>(m_pPanel, std::string("Button_Key_") + control);
+    for (const Device& device : kDevices) {
+        for (const char* control : kKeyControls) {
+            finder.find<engine::ui::Widget>(m_pPanel, std::string(device.boxes) + control);
+            finder.find<engine::Node>(m_pPanel, std::string("Text_Key_") + control);
+        }
+        finder.find<engine::ui::Widget>(m_pPanel, device.reset);
     }
-    auto* reset = finder.find<engine::ui::Widget>(m_pPanel, "Button_KeysReset");
+    finder.find<engine::Node>(m_pPanel, "Text_Keys");
+    finder.find<engine::Node>(m_pPanel, "Text_Reset");
     if (!finder.allFound()) {
         return false;
     }
-    wireKeys(reset);
+    wireKeys();
     back->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { backCallBack(sender, kind); });
     constexpr int kStep = PlayerOptions::kVolumeStep;
@@ -92,56 +115,77 @@ void OptionsScene::wire(const char* name, void (*edit)(PlayerOptions&)) {
 
 OptionsScene::~OptionsScene() {
     // A wait still open must not call a panel that is gone (a click closed it meanwhile).
-    if (m_pHost && m_pHost->keySetup()) {
-        m_pHost->keySetup()->listen(nullptr);
+    for (const Device& device : kDevices) {
+        if (KeySetup* setup = m_pHost ? (m_pHost->*device.setup)() : nullptr) {
+            setup->listen(nullptr);
+        }
     }
 }
 
-void OptionsScene::wireKeys(engine::ui::Widget* reset) {
-    KeySetup* keys = m_pHost->keySetup();
-    for (const char* control : kKeyControls) {
-        auto* button = m_pPanel->getChildByName(std::string("Button_Key_") + control);
-        auto* widget = dynamic_cast<engine::ui::Widget*>(button);
-        if (!keys) {
-            // A host without key set-up shows no keys' rows.
-            widget->setVisible(false);
-            m_pPanel->getChildByName(std::string("Text_Key_") + control)->setVisible(false);
-            continue;
+void OptionsScene::wireKeys() {
+    bool any = false;
+    for (std::size_t index = 0; index < std::size(kDevices); ++index) {
+        const Device& device = kDevices[index];
+        KeySetup* setup = (m_pHost->*device.setup)();
+        any = any || setup;
+        for (const char* control : kKeyControls) {
+            engine::ui::Widget* widget = box(m_pPanel, device, control);
+            // A host without this set-up shows no boxes for it.
+            widget->setVisible(setup != nullptr);
+            widget->addTouchEventListener([this, index, control](engine::Ref*, TouchKind kind) {
+                if (kind == TouchKind::Ended) {
+                    listenFor(index, control);
+                }
+            });
         }
-        widget->addTouchEventListener([this, control](engine::Ref*, TouchKind kind) {
+        auto* reset = dynamic_cast<engine::ui::Widget*>(m_pPanel->getChildByName(device.reset));
+        reset->setVisible(setup != nullptr);
+        reset->addTouchEventListener([this, setup](engine::Ref*, TouchKind kind) {
             if (kind == TouchKind::Ended) {
-                listenFor(control);
+                AudioUtil::playSound("sound/button.mp3", false);
+                showKeys(setup->reset());
             }
         });
     }
-    if (!keys) {
-        reset->setVisible(false);
-        m_pKeysMessage->setVisible(false);
-        m_pPanel->getChildByName("Text_Keys")->setVisible(false);
-        return;
+    for (const char* control : kKeyControls) {
+        m_pPanel->getChildByName(std::string("Text_Key_") + control)->setVisible(any);
     }
-    reset->addTouchEventListener([this, keys](engine::Ref*, TouchKind kind) {
-        if (kind == TouchKind::Ended) {
-            AudioUtil::playSound("sound/button.mp3", false);
-            showKeys(keys->reset());
-        }
-    });
+    for (const char* name : {"Text_Keys", "Text_Reset", "Text_KeysHelp"}) {
+        m_pPanel->getChildByName(name)->setVisible(any);
+    }
 }
 
-void OptionsScene::listenFor(const char* control) {
+void OptionsScene::listenFor(std::size_t index, const char* control) {
+    const Device& device = kDevices[index];
     AudioUtil::playSound("sound/button.mp3", false);
-    m_pKeysMessage->setString(std::string("Press a key for ") + control + " (Escape cancels)");
-    m_pHost->keySetup()->listen([this, control](const std::string& key) {
-        showKeys(key.empty() ? "" : m_pHost->keySetup()->bind(control, key));
+    KeySetup* setup = (m_pHost->*device.setup)();
+    m_pKeysMessage->setString(std::string("Press a ") + device.noun + " for " + control + " (" +
+                              setup->keyOf("back") + " cancels)");
+    setup->listen([this, setup, control](const std::string& key) {
+        showKeys(key.empty() ? "" : setup->bind(control, key));
     });
+    // The other device's keys give up the wait rather than act behind it.
+    for (const Device& other : kDevices) {
+        KeySetup* cancels = (m_pHost->*other.setup)();
+        if (cancels && cancels != setup) {
+            cancels->listen([this, setup](const std::string&) {
+                setup->listen(nullptr);
+                showKeys("");
+            });
+        }
+    }
 }
 
 void OptionsScene::showKeys(const std::string& message) {
-    KeySetup* keys = m_pHost->keySetup();
-    for (const char* control : kKeyControls) {
-        auto* button = m_pPanel->getChildByName(std::string("Button_Key_") + control);
-        dynamic_cast<engine::ui::Text*>(button->getChildByName("Text_Label"))
-            ->setString(keys->keyOf(control));
+    for (const Device& device : kDevices) {
+        if (KeySetup* setup = (m_pHost->*device.setup)()) {
+            for (const char* control : kKeyControls) {
+                dynamic_cast<engine::ui::Text*>(
+                    box(m_pPanel, device, control)->getChildByName("Text_Label"))
+                    ->setString(setup->keyOf(control));
+            }
+            setup->listen(nullptr); // whatever the wait was, it is over
+        }
     }
     m_pKeysMessage->setString(message.empty() ? kKeysHelp : message);
 }
@@ -163,9 +207,7 @@ void OptionsScene::show() {
     showSwitch(m_pFullScreen, options.fullScreen);
     showSwitch(m_pPauseOnFocusLoss, options.pauseOnFocusLoss);
     showSwitch(m_pTouchControls, options.showTouchControls);
-    if (m_pHost->keySetup()) {
-        showKeys("");
-    }
+    showKeys("");
 }
 
 void OptionsScene::backCallBack(engine::Ref*, TouchKind kind) {

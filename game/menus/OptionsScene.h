@@ -4,6 +4,7 @@
 #include "game/app/BaseScene.h"
 #include "game/app/PlayerOptions.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine::ui {
@@ -17,9 +18,10 @@ class OptionsHost;
 // The options panel, over the main menu or the pause panel on a host that keeps options
 // (GameApplication::optionsHost): music and effect volumes in steps of 10 %, full screen,
 // pause when the window loses focus and always-shown on-screen controls, each with its
-// one-line help, and where the host has a key set-up, the key of each control (pressing its
-// box waits for the new one; a reset puts them all back). Every change is applied and stored at
-// once; back closes the panel. Made with engine::create by its opener and added at z-order 1.
+// one-line help, and where the host has a key and a controller set-up, the key and the button
+// of each control (pressing a box waits for the new one; a reset puts them all back). Every change
+// is applied and stored at once; back closes the panel. Made with engine::create by its opener and
+// added at z-order 1.
 class OptionsScene : public BaseScene {
 public:
     ~OptionsScene() override;
@@ -41,9 +43,12 @@ private:
     void change(void (*edit)(PlayerOptions&));
     void show();
     void wire(const char* name, void (*edit)(PlayerOptions&));
-    void wireKeys(engine::ui::Widget* reset);
-    void listenFor(const char* control);
-    // The keys as they stand, and `message` (else the help) on the keys' line.
+    void wireKeys();
+    // Waits for a new key of the control on the set-up rows' device (an index of the cpp's
+    // table: the keyboard, the controller).
+    void listenFor(std::size_t device, const char* control);
+    // The keys and buttons as they stand, and `message` (else the help) on the keys' line;
+    // any wait is over.
     void showKeys(const std::string& message);
 
     OptionsHost* m_pHost = nullptr;

@@ -18,11 +18,13 @@ public:
 
     PlayerOptions options() const override;
     bool setOptions(const PlayerOptions& options) override;
-    bool isTouchInUse() const override { return touchInUse_; }
-    void setTouchInUse(bool inUse) override { touchInUse_ = inUse; }
     KeySetup* keySetup() const override { return keySetup_; }
-    // The window's keys, while it is open.
-    void setKeySetup(KeySetup* keys) { keySetup_ = keys; }
+    KeySetup* buttonSetup() const override { return buttonSetup_; }
+    // The window's keys and controller buttons, while it is open.
+    void setSetups(KeySetup* keys, KeySetup* buttons) {
+        keySetup_ = keys;
+        buttonSetup_ = buttons;
+    }
 
     // The window's size, place and the options as they stand.
     WindowSettings& settings() { return settings_; }
@@ -35,10 +37,9 @@ public:
 private:
     std::string folder_;
     WindowSettings settings_;
-    // The controls show at first, as on a phone, until a key or a controller is used.
-    bool touchInUse_ = true;
     std::function<void(bool)> fullScreen_;
     KeySetup* keySetup_ = nullptr;
+    KeySetup* buttonSetup_ = nullptr;
 };
 
 } // namespace desktop

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/backend/KeyMap.h"
-#include "game/app/KeySetup.h"
+#include "hosts/desktop/ControlBindings.h"
 
 #include <SDL.h>
 
@@ -12,8 +12,9 @@ namespace desktop {
 
 // The window's keyboard set-up, kept in "keys.json" of the data folder in the form the window
 // reads as it starts ({"J": "jump"}: SDL key name -> control name). A change rewrites the
-// file whole and keeps every entry it does not concern (the player's own "none" lines).
-class KeyBindings : public KeySetup {
+// file whole and keeps every entry it does not concern (the player's own "none" lines); a
+// file that cannot be read is never overwritten.
+class KeyBindings : public ControlBindings {
 public:
     static constexpr const char* kFileName = "keys.json";
 
@@ -23,18 +24,17 @@ public:
     // The default keys with the file's changes.
     engine::KeyMap keyMap() const;
 
-    std::string keyOf(const std::string& control) const override;
-    void listen(std::function<void(const std::string& key)> heard) override;
-    std::string bind(const std::string& control, const std::string& key) override;
-    std::string reset() override;
-
     // A key pressed in the window; true when a wait took it (the game must not see it).
-    bool keyPressed(SDL_Keycode key);
+    bool keyPressed(SDL_Keycode key) { return pressed(key); }
 
 private:
+    int keyNamed(const std::string& name) const override;
+    std::string storedName(int key) const override;
+    engine::KeyCode sentBy(int key) const override;
+    std::string read(rapidjson::Document& entries) const override;
+    std::string write(const rapidjson::Document& entries) override;
+
     std::string path_;
-    std::function<void()> changed_;
-    std::function<void(const std::string&)> heard_;
 };
 
 } // namespace desktop

@@ -290,8 +290,9 @@ std::string Options::helpText() {
            "pauses. F11 toggles full screen; F5 reloads the running level's map and its tilesets\n"
            "from disk and restarts the level (a map that cannot be used is reported and the\n"
            "level goes on). Options (main menu and pause panel): music and effects volume,\n"
-           "full screen, pause when the window loses focus, always show on-screen controls;\n"
-           "kept in settings.json, keys in keys.json, in the data directory (see README.md).\n";
+           "full screen, pause when the window loses focus, always show on-screen controls,\n"
+           "and the key and controller button of each control; kept in settings.json (the\n"
+           "buttons too), keys in keys.json, in the data directory (see README.md).\n";
     return out;
 }
 

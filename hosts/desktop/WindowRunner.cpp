@@ -28,7 +28,7 @@ WindowRunner::WindowRunner(const Options& options, HostActivity& host,
 
 WindowRunner::~WindowRunner() {
     playerOptions_.setFullScreenHandler(nullptr);
-    playerOptions_.setKeySetup(nullptr);
+    playerOptions_.setSetups(nullptr, nullptr);
     input_.reset();
     overlay_.reset();
     renderer_.reset();
@@ -104,8 +104,11 @@ bool WindowRunner::open() {
     playerOptions_.setFullScreenHandler([this](bool full) { setFullScreen(full); });
     keys_ = std::make_unique<KeyBindings>(engine::FileUtils::instance().getWritablePath(),
                                           [this] { input_->setKeys(keys_->keyMap()); });
+    pads_ = std::make_unique<PadBindings>(playerOptions_,
+                                          [this] { input_->setButtons(pads_->buttons()); });
     input_ = std::make_unique<engine::SdlInput>(inputSink_, keys_->keyMap());
-    playerOptions_.setKeySetup(keys_.get());
+    input_->setButtons(pads_->buttons());
+    playerOptions_.setSetups(keys_.get(), pads_.get());
     return true;
 }
 
@@ -209,9 +212,11 @@ bool WindowRunner::pollEvents() {
             if (!event.key.repeat) {
                 reloadMap();
             }
-        } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                   keys_->keyPressed(event.key.keysym.sym)) {
-            // The options panel waited for this key; the game does not hear it.
+        } else if ((event.type == SDL_KEYDOWN && !event.key.repeat &&
+                    keys_->keyPressed(event.key.keysym.sym)) ||
+                   (event.type == SDL_CONTROLLERBUTTONDOWN &&
+                    pads_->buttonPressed(event.cbutton.button))) {
+            // The options panel waited for this key or button; the game does not hear it.
         } else if (!(event.type == SDL_KEYUP &&
                      (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F5))) {
             input_->handle(event);

@@ -8,6 +8,7 @@
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/KeyBindings.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/PadBindings.h"
 #include "hosts/desktop/StepClock.h"
 #include "hosts/desktop/WindowSettings.h"
 
@@ -84,7 +85,9 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     engine::DirectorInputSink inputSink_;
     std::unique_ptr<engine::SdlInput> input_;
-    std::unique_ptr<KeyBindings> keys_; // the options panel's key set-up, applied to input_
+    // The options panel's key and button set-up, applied to input_.
+    std::unique_ptr<KeyBindings> keys_;
+    std::unique_ptr<PadBindings> pads_;
     engine::FrameLoop loop_;
     FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;

@@ -7,6 +7,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +49,40 @@ std::string readBool(const rapidjson::Value& object, const char* name, std::opti
     }
     out = member->value.GetBool();
     return "";
+}
+
+// Reads the controller's entries (an object of strings); an error text, empty when good or
+// absent.
+std::string readButtons(const rapidjson::Value& object,
+                        std::vector<std::pair<std::string, std::string>>& out) {
+    const auto member = object.FindMember("controller");
+    if (member == object.MemberEnd()) {
+        return "";
+    }
+    const auto bad = std::string("\"controller\" is not an object of button names and controls");
+    if (!member->value.IsObject()) {
+        return bad;
+    }
+    for (const auto& entry : member->value.GetObject()) {
+        if (!entry.value.IsString()) {
+            return bad;
+        }
+        out.emplace_back(entry.name.GetString(), entry.value.GetString());
+    }
+    return "";
+}
+
+// The controller's entries as JSON text.
+std::string buttonsText(const std::vector<std::pair<std::string, std::string>>& entries) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    writer.StartObject();
+    for (const auto& [name, value] : entries) {
+        writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+        writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+    writer.EndObject();
+    return text.GetString();
 }
 
 // What is wrong with text as a window file; empty when it is good (settings filled in).
@@ -101,9 +137,14 @@ std::string parse(const std::string& text, WindowSettings& settings) {
             error = readBool(document, name, *out);
         }
     }
+    std::vector<std::pair<std::string, std::string>> buttons;
+    if (error.empty()) {
+        error = readButtons(document, buttons);
+    }
     if (!error.empty()) {
         return error;
     }
+    settings.controllerButtons = std::move(buttons);
     settings.width = width.value_or(settings.width);
     settings.height = height.value_or(settings.height);
     settings.fullScreen = full.value_or(false);
@@ -170,7 +211,11 @@ bool WindowSettings::save(const std::string& folder) const {
             ",\"musicVolume\":" + std::to_string(musicVolume) +
             ",\"effectsVolume\":" + std::to_string(effectsVolume) +
             ",\"pauseOnFocusLoss\":" + flag(pauseOnFocusLoss) +
-            ",\"showTouchControls\":" + flag(showTouchControls) + "}\n";
+            ",\"showTouchControls\":" + flag(showTouchControls);
+    if (!controllerButtons.empty()) {
+        text += ",\"controller\":" + buttonsText(controllerButtons);
+    }
+    text += "}\n";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     std::string error;

@@ -5,14 +5,18 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace desktop {
 
 // Where and how big the window was when the player last closed it, and the player's options,
 // kept in "settings.json" of the data directory: {"width":960,"height":540,"x":100,"y":80,
 // "fullScreen":false,"musicVolume":100,"effectsVolume":100,"pauseOnFocusLoss":true,
-// "showTouchControls":false}; every entry may be missing (its default is used). Size and
-// position are those of the window out of full screen.
+// "showTouchControls":false,"controller":{"x":"jump","a":"none"}}; every entry may be missing
+// (its default is used). Size and position are those of the window out of full screen;
+// "controller" holds the player's controller buttons in the form of keys.json (SDL's button
+// name -> control name or "none"), kept for PadBindings as they stand.
 struct WindowSettings {
     static constexpr const char* kFileName = "settings.json";
     static constexpr int kMinWidth = 200;
@@ -39,6 +43,7 @@ struct WindowSettings {
     int effectsVolume = PlayerOptions::kMaxVolume;
     bool pauseOnFocusLoss = true;
     bool showTouchControls = false;
+    std::vector<std::pair<std::string, std::string>> controllerButtons;
 
     // Shrinks the size into an area (the usable part of the display the window opens on)
     // and moves a kept place the least that puts the whole window inside it.

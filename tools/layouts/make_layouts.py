@@ -243,22 +243,28 @@ KEY_ROWS = [("left", "Left"), ("right", "Right"), ("jump", "Jump"), ("pause", "P
 
 
 def key_button(name, label, x, y):
-    """A key shown on the HUD's plate; pressing it waits for the next key."""
+    """A key or button shown on the HUD's plate; pressing it waits for the next one."""
     return panel(name, (200, 56), (x, y), background="hud_plate.png", touchEnabled=True,
-                 scale=0.7, children=[text("Text_Label", label, (100, 30), 28)])
+                 scale=0.6, children=[text("Text_Label", label, (100, 30), 28)])
 
 
 def key_rows(top):
-    items = [text("Text_Keys", "Keys", (40, top + 12), 28, BROWN, anchor=(0, 0.5)),
-             text("Text_KeysHelp", "Press a key's box, then the new key; Escape cancels",
+    """Each control's label, its key's box and its controller button's box, in two columns;
+    the last place holds the two resets."""
+    items = [text("Text_Keys", "Keys and controller", (40, top + 12), 28, BROWN,
+                  anchor=(0, 0.5)),
+             text("Text_KeysHelp", "Press a box, then the new key or button; back cancels",
                   (40, top - 18), 17, (150, 105, 60), anchor=(0, 0.5))]
-    for i, (control, label) in enumerate(KEY_ROWS + [("reset", None)]):
-        x, y = 40 + 360 * (i % 2), top - 64 - 44 * (i // 2)
+    for i, (control, label) in enumerate(KEY_ROWS + [("reset", "Reset")]):
+        x, y = 36 + 356 * (i % 2), top - 64 - 44 * (i // 2)
         if control == "reset":
-            items.append(key_button("Button_KeysReset", "Reset", x + 220, y))
+            items += [text("Text_Reset", label, (x, y), 26, BROWN, anchor=(0, 0.5)),
+                      key_button("Button_KeysReset", "Keys", x + 148, y),
+                      key_button("Button_PadReset", "Buttons", x + 272, y)]
             continue
         items += [text("Text_Key_" + control, label, (x, y), 26, BROWN, anchor=(0, 0.5)),
-                  key_button("Button_Key_" + control, "W", x + 220, y)]
+                  key_button("Button_Key_" + control, "W", x + 148, y),
+                  key_button("Button_Pad_" + control, "A", x + 272, y)]
     return items
 
 

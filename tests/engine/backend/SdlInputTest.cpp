@@ -226,6 +226,20 @@ TEST_F(SdlInputTest, PadButtonsSendTheirOwnCodesOnce) {
                 ElementsAre("down 300", "up 300", "down 301", "down 306", "down 313", "up 301"));
 }
 
+// The player's buttons: X sends A's code, A nothing; a button held across the change lets go
+// of the code it went down with.
+TEST_F(SdlInputTest, RemappedButtonsSendTheirNewCodesAndReleaseTheOldOnes) {
+    send({padButton(1, SDL_CONTROLLER_BUTTON_A, true)});
+    engine::ControllerInput::Buttons buttons = engine::ControllerInput::defaultButtons();
+    buttons[SDL_CONTROLLER_BUTTON_X] = KeyCode::PadA;
+    buttons[SDL_CONTROLLER_BUTTON_A] = KeyCode::None;
+    input.setButtons(buttons);
+    send({padButton(1, SDL_CONTROLLER_BUTTON_A, false), padButton(1, SDL_CONTROLLER_BUTTON_A, true),
+          padButton(1, SDL_CONTROLLER_BUTTON_X, true),
+          padButton(1, SDL_CONTROLLER_BUTTON_X, false)});
+    EXPECT_THAT(sink.take(), ElementsAre("down 300", "up 300", "down 300", "up 300"));
+}
+
 TEST_F(SdlInputTest, AnUnpluggedPadLetsGoOfWhatItHeld) {
     send({padButton(3, SDL_CONTROLLER_BUTTON_A, true), padStick(3, -20000), padRemoved(3)});
     EXPECT_THAT(sink.take(), ElementsAre("down 300", "down 320", "up 300", "up 320"));

@@ -1,5 +1,7 @@
 #include "tests/game/fixtures/LevelFixture.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
@@ -247,7 +249,7 @@ protected:
         PlayerOptions chosen = options->options();
         change(chosen);
         ASSERT_TRUE(options->setOptions(chosen));
-        options->setTouchInUse(true);
+        engine::Director::instance().eventDispatcher()->setKeysInUse(false);
         if (host == Host::Phone) {
             GameApplication::setOptionsHost(nullptr);
         }
@@ -272,9 +274,13 @@ TEST_F(PlayerOptionsInLevelTest, TheOnScreenControlsFollowTheKeyboardAndTheMouse
         {"desktop, always shown", Host::Desktop, true, 220},
         {"phone", Host::Phone, false, 220},
     };
+    OptionsHost* desktop = GameApplication::optionsHost();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startWith(c.host, [&](PlayerOptions& o) { o.showTouchControls = c.forcedOn; });
+        if (c.host == Host::Phone) {
+            GameApplication::setOptionsHost(nullptr);
+        }
         EXPECT_EQ(jumpButtonOpacity(), 220); // a fresh run shows them, as on a phone
         script("0 key 127 down\n1 key 127 up\n");
         step(2);
@@ -286,6 +292,7 @@ TEST_F(PlayerOptionsInLevelTest, TheOnScreenControlsFollowTheKeyboardAndTheMouse
         EXPECT_TRUE(hero()->m_bIsJumping);
         script("0 release jump\n");
         step();
+        GameApplication::setOptionsHost(desktop);
     }
     // The next level opens as the player left the last one: played with keys, no controls.
     startWith(Host::Desktop, [](PlayerOptions&) {});

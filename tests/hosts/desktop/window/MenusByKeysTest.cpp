@@ -150,3 +150,38 @@ TEST_F(WindowFixture, TheRingFollowsKeysAndHidesForTheMouse) {
 }
 
 } // namespace
+
+namespace {
+
+// Keys on the menus count as keys in use: the level they lead to opens with its on-screen
+// controls clear, and the first click brings them back; the controller likewise.
+TEST_F(RoundTest, TheLevelsControlsFollowTheLastDeviceUsedOnTheMenus) {
+    const auto jumpOpacity = [] {
+        const engine::Node* jump = desktop::InputScript::topmostShown("Button_Jump");
+        return jump ? jump->opacity() : -1;
+    };
+    for (const bool controller : {false, true}) {
+        SCOPED_TRACE(controller ? "controller" : "keys");
+        const auto press =
+            controller ? Player::tap(SDL_CONTROLLER_BUTTON_A) : Player::tap(SDLK_RETURN);
+        std::vector<int> seen;
+        const auto look = [&](Player&) { seen.push_back(jumpOpacity()); };
+        Player player;
+        player.then(kMenu, press)
+            .then(kLevelSelect, press)
+            .then(kLevel, look)
+            .then(kLevel,
+                  [](Player& p) {
+                      windowtest::Hands::mouse("Text_Level", true);
+                      p.afterNext([] { windowtest::Hands::mouse("Text_Level", false); });
+                  })
+            .then(kLevel, look);
+        ASSERT_EQ(
+            window({"--data-dir", path(controller ? "pad" : "keys"), "--frames", "200"}, player),
+            0);
+        EXPECT_TRUE(player.done()) << player.report();
+        EXPECT_EQ(seen, (std::vector<int>{0, 220}));
+    }
+}
+
+} // namespace

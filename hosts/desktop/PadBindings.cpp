@@ -1,0 +1,111 @@
+#include "hosts/desktop/PadBindings.h"
+
+#include "engine/base/Log.h"
+#include "game/app/ControlMap.h"
+#include "hosts/desktop/DesktopOptions.h"
+
+#include <utility>
+
+namespace desktop {
+
+namespace {
+
+// The names printed on a common pad; buttons missing here are shown by SDL's names.
+constexpr std::pair<SDL_GameControllerButton, const char*> kShown[] = {
+    {SDL_CONTROLLER_BUTTON_A, "A"},
+    {SDL_CONTROLLER_BUTTON_B, "B"},
+    {SDL_CONTROLLER_BUTTON_X, "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "Y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+    {SDL_CONTROLLER_BUTTON_GUIDE, "Guide"},
+    {SDL_CONTROLLER_BUTTON_START, "Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Left stick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "Right stick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "D-pad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D-pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "D-pad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "D-pad right"},
+};
+
+} // namespace
+
+PadBindings::PadBindings(DesktopOptions& options, std::function<void()> changed)
+    : ControlBindings(ControlMap::buttonNames(),
+                      {{"left", "dpleft"},
+                       {"right", "dpright"},
+                       {"jump", "a"},
+                       {"pause", "start"},
+                       {"back", "b"}},
+                      "button", std::move(changed)),
+      options_(options) {}
+
+engine::ControllerInput::Buttons PadBindings::buttons() const {
+    engine::ControllerInput::Buttons buttons = engine::ControllerInput::defaultButtons();
+    const auto& names = ControlMap::buttonNames();
+    for (const auto& [name, value] : options_.settings().controllerButtons) {
+        const int button = keyNamed(name);
+        const auto named = names.find(value);
+        if (button < 0 || (value != "none" && named == names.end())) {
+            engine::log("Controller: settings.json: button \"%s\" as \"%s\" means nothing; "
+                        "skipped",
+                        name.c_str(), value.c_str());
+            continue;
+        }
+        buttons[static_cast<std::size_t>(button)] =
+            value == "none" ? engine::KeyCode::None : named->second;
+    }
+    return buttons;
+}
+
+int PadBindings::keyNamed(const std::string& name) const {
+    for (const auto& [button, shown] : kShown) {
+        if (SDL_strcasecmp(name.c_str(), shown) == 0) {
+            return button;
+        }
+    }
+    return SDL_GameControllerGetButtonFromString(name.c_str());
+}
+
+std::string PadBindings::storedName(int key) const {
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(key));
+    return name ? name : "";
+}
+
+std::string PadBindings::shownName(int key) const {
+    for (const auto& [button, shown] : kShown) {
+        if (button == key) {
+            return shown;
+        }
+    }
+    return storedName(key);
+}
+
+engine::KeyCode PadBindings::sentBy(int key) const {
+    const engine::ControllerInput::Buttons sent = buttons();
+    return static_cast<std::size_t>(key) < sent.size() ? sent[static_cast<std::size_t>(key)]
+                                                       : engine::KeyCode::None;
+}
+
+std::string PadBindings::read(rapidjson::Document& entries) const {
+    entries.SetObject();
+    auto& allocator = entries.GetAllocator();
+    for (const auto& [name, value] : options_.settings().controllerButtons) {
+        entries.AddMember(rapidjson::Value(name.c_str(), allocator),
+                          rapidjson::Value(value.c_str(), allocator), allocator);
+    }
+    return "";
+}
+
+std::string PadBindings::write(const rapidjson::Document& entries) {
+    auto& kept = options_.settings().controllerButtons;
+    kept.clear();
+    for (const auto& entry : entries.GetObject()) {
+        kept.emplace_back(entry.name.GetString(), entry.value.GetString());
+    }
+    return options_.save() ? "" : "settings.json cannot be written";
+}
+
+} // namespace desktop
