@@ -1,8 +1,11 @@
 #include "hosts/desktop/PadBindings.h"
 
-#include "engine/base/Log.h"
+#include "engine/core/KeyOverrides.h"
 #include "game/app/ControlMap.h"
 #include "hosts/desktop/DesktopOptions.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <utility>
 
@@ -43,19 +46,21 @@ PadBindings::PadBindings(DesktopOptions& options, std::function<void()> changed)
 
 engine::ControllerInput::Buttons PadBindings::buttons() const {
     engine::ControllerInput::Buttons buttons = engine::ControllerInput::defaultButtons();
-    const auto& names = ControlMap::buttonNames();
-    for (const auto& [name, value] : options_.settings().controllerButtons) {
-        const int button = keyNamed(name);
-        const auto named = names.find(value);
-        if (button < 0 || (value != "none" && named == names.end())) {
-            engine::log("Controller: settings.json: button \"%s\" as \"%s\" means nothing; "
-                        "skipped",
-                        name.c_str(), value.c_str());
-            continue;
-        }
-        buttons[static_cast<std::size_t>(button)] =
-            value == "none" ? engine::KeyCode::None : named->second;
-    }
+    rapidjson::Document entries;
+    (void)read(entries); // the settings' own entries always read
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    entries.Accept(writer);
+    // Read as keys.json is, so both files mean the same by the same lines.
+    engine::KeyOverrides::read(text.GetString(), "settings.json's \"controller\"",
+                               ControlMap::buttonNames(),
+                               [&](const std::string& name, engine::KeyCode code) {
+                                   const int button = keyNamed(name);
+                                   if (button >= 0) {
+                                       buttons[static_cast<std::size_t>(button)] = code;
+                                   }
+                                   return button >= 0;
+                               });
     return buttons;
 }
 

@@ -20,8 +20,8 @@ public:
     // changed hears every change (the window applies the new buttons).
     PadBindings(DesktopOptions& options, std::function<void()> changed);
 
-    // The default buttons with the player's changes; entries naming no button or control
-    // are logged and skipped.
+    // The default buttons with the player's changes, read as keys.json's lines are (entries
+    // naming no button or control are logged and skipped).
     engine::ControllerInput::Buttons buttons() const;
 
     // A button pressed on a controller; true when a wait took it.
