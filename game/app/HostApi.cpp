@@ -2,12 +2,15 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/tmx/TMXParser.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
+#include "game/services/HostBridge.h"
+#include "game/services/PlatfromUtil.h"
 
 namespace {
 
@@ -17,6 +20,16 @@ bool showsLevel(engine::Scene* scene) {
 }
 
 } // namespace
+
+void HostApi::setHost(HostBridge* host) {
+    PlatfromUtil::setHost(host);
+    // The host is looked up at each failure, so the store never holds one that is gone.
+    engine::KeyValueStore::instance().setWriteFailureListener([](const std::string& reason) {
+        if (HostBridge* current = PlatfromUtil::host()) {
+            current->progressNotSaved(reason);
+        }
+    });
+}
 
 bool HostApi::startLevel(int level, const std::string& mapFile) {
     if (!DataUtil::bIsStart) {

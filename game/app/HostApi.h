@@ -2,13 +2,20 @@
 
 #include <string>
 
+class HostBridge;
+
 // What a host (the desktop's driver, the web page, the phone, a tool) asks of the game
-// besides GameApplication's launch, background and foreground hooks: a level by number, and
-// the running level's map read again.
+// besides GameApplication's launch, background and foreground hooks: where the game's
+// requests and notices go, a level by number, and the running level's map read again.
 // What the running screen shows is ScreenSnapshot::take(). Main thread only.
 class HostApi {
 public:
     HostApi() = delete;
+
+    // The host's bridge (not owned; it must outlive its use), or nullptr for none. The
+    // game's requests go there (PlatfromUtil), and its notices: each failed write of the
+    // store, the game's end.
+    static void setHost(HostBridge* host);
 
     // Replaces the running screen with a new level screen of `level` at the Director's next
     // step, not suspended, with the sheets and animations a level needs even when no menu

@@ -43,6 +43,9 @@ void ExitScene::yesCallBack(engine::Ref*, TouchKind kind) {
     AudioUtil::playSound("sound/button.mp3", false);
     MobClickCpp::end();
     engine::Director::instance().end();
+    if (HostBridge* host = PlatfromUtil::host()) {
+        host->gameEnded();
+    }
 }
 
 void ExitScene::noCallBack(engine::Ref*, TouchKind kind) {

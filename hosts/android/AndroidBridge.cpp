@@ -39,7 +39,7 @@ void AndroidBridge::surfaceChanged(int width, int height) {
 
 FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
     engine::Director& director = engine::Director::instance();
-    if (director.hasEnded()) {
+    if (ended_) {
         return {false, 0};
     }
     if (!launched_ || paused_ || !director.isAnimating()) {
@@ -51,7 +51,7 @@ FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
         return {true, loop_.ticksUntilNextStep()};
     }
     engine::FrameLoop::run(steps);
-    return {!director.hasEnded(), 0};
+    return {!ended_, 0};
 }
 
 void AndroidBridge::touch(engine::TouchKind kind, int pointerId, float x, float y) {
@@ -86,7 +86,7 @@ void AndroidBridge::backKey(bool pressed) {
 void AndroidBridge::pause() {
     // The activity's closing pause after the exit dialog ended the game is no trip to the
     // background: the game is over, and analytics has had its last call.
-    if (paused_ || engine::Director::instance().hasEnded()) {
+    if (paused_ || ended_) {
         return;
     }
     paused_ = true;
@@ -98,7 +98,7 @@ void AndroidBridge::pause() {
 }
 
 void AndroidBridge::resume() {
-    if (!paused_ || engine::Director::instance().hasEnded()) {
+    if (!paused_ || ended_) {
         return;
     }
     paused_ = false;

@@ -15,7 +15,7 @@ namespace android_host {
 
 // What the host's draw callback should do next.
 struct FrameResult {
-    // False once the game has ended: the activity finishes.
+    // False once the game has ended (gameEnded): the activity finishes.
     bool running = true;
     // Above zero when no step was due yet: wait this long, then call drawFrame again, so the
     // frame shown is always a fresh one.
@@ -52,6 +52,9 @@ public:
     // ended both do nothing.
     void pause();
     void resume();
+    // The game has ended (its host bridge's notice): drawFrame answers that the activity
+    // finishes, and nothing is stepped or hooked any more.
+    void gameEnded() { ended_ = true; }
 
     bool isLaunched() const { return launched_; }
     bool isPaused() const { return paused_; }
@@ -66,6 +69,7 @@ private:
     bool backHeld_ = false;
     bool launched_ = false;
     bool paused_ = false;
+    bool ended_ = false;
 };
 
 } // namespace android_host

@@ -14,4 +14,10 @@ void JniHostBridge::goSpecificPlatfrom(int code) {
                                                        {code});
 }
 
+void JniHostBridge::gameEnded() {
+    if (ended_) {
+        ended_();
+    }
+}
+
 } // namespace android_host

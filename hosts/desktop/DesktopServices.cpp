@@ -10,6 +10,7 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/GameApplication.h"
+#include "game/app/HostApi.h"
 #include "game/app/NativeEntry.h"
 #include "game/services/MobClickCpp.h"
 #include "game/services/PlatfromUtil.h"
@@ -30,9 +31,7 @@ DesktopServices::DesktopServices(const std::vector<std::string>& assetRoots,
     if (!engine::HttpClient::instance().hasBackend()) {
         engine::HttpClient::instance().setBackend(httpBackend());
     }
-    PlatfromUtil::setHost(&host_);
-    engine::KeyValueStore::instance().setWriteFailureListener(
-        [this](const std::string& reason) { host_.progressNotSaved(reason); });
+    HostApi::setHost(&host_);
     // The native entry runs once per process, as the phone's library start does; a process
     // that opens the game again (tests) keeps its application object.
     if (!engine::Application::instance()) {
@@ -58,9 +57,8 @@ void DesktopServices::shutDown() {
     engine::TextureCache::instance().removeAllTextures();
     engine::AudioEngine::instance().setBackend(nullptr);
     if (PlatfromUtil::host() == &host_) {
-        PlatfromUtil::setHost(nullptr);
+        HostApi::setHost(nullptr);
     }
-    engine::KeyValueStore::instance().setWriteFailureListener(nullptr);
     GameApplication::setOptionsHost(nullptr);
     MobClickCpp::flush();
 }

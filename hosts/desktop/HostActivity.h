@@ -56,7 +56,10 @@ public:
 
     // Tells the player, once per run, that progress is not being kept (a phone would show
     // a toast); later failures are only logged by the store.
-    void progressNotSaved(const std::string& reason);
+    void progressNotSaved(const std::string& reason) override;
+    // Nothing to do: the window and the headless loop stop with the Director, which the
+    // game has ended, and the driver's own ends (--frames, a level left) stop them the same way.
+    void gameEnded() override {}
     // A message of the desktop host's own (a map F5 could not reload), shown as a notice.
     void showMessage(const std::string& text) { showNotice(text); }
 

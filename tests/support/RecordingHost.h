@@ -8,7 +8,8 @@
 namespace testsupport {
 
 // A host that writes each request down as the phone's activity would receive it:
-// "<prefix>goAppStore 1 <text>", "<prefix>androidPlatfrom 5".
+// "<prefix>goAppStore 1 <text>", "<prefix>androidPlatfrom 5", and each notice:
+// "<prefix>progressNotSaved <reason>", "<prefix>gameEnded".
 class RecordingHost : public HostBridge {
 public:
     RecordingHost(std::vector<std::string>& into, std::string prefix = "")
@@ -20,6 +21,10 @@ public:
     void goSpecificPlatfrom(int code) override {
         into_->push_back(prefix_ + "androidPlatfrom " + std::to_string(code));
     }
+    void progressNotSaved(const std::string& reason) override {
+        into_->push_back(prefix_ + "progressNotSaved " + reason);
+    }
+    void gameEnded() override { into_->push_back(prefix_ + "gameEnded"); }
 
 private:
     std::vector<std::string>* into_;

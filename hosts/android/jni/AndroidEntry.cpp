@@ -12,8 +12,8 @@
 #include "engine/platform/curl/CurlHttpBackend.h"
 #include "engine/platform/jni/JvmJniBackend.h"
 #include "game/BuildSettings.h"
+#include "game/app/HostApi.h"
 #include "game/app/NativeEntry.h"
-#include "game/services/PlatfromUtil.h"
 #include "hosts/android/AndroidAudioBackend.h"
 #include "hosts/android/AndroidBridge.h"
 #include "hosts/android/ClassPath.h"
@@ -39,7 +39,7 @@ using engine::GlesRenderer;
 struct NativeHost {
     GlesRenderer renderer;
     AndroidBridge bridge{&renderer};
-    android_host::JniHostBridge requests{BuildSettings::kHostClass};
+    android_host::JniHostBridge requests{BuildSettings::kHostClass, [this] { bridge.gameEnded(); }};
 };
 
 std::unique_ptr<NativeHost>& nativeHost() {
@@ -80,7 +80,7 @@ void nativeInit(JNIEnv* env, jclass, jobject activity, jstring assetRoot, jstrin
     }
     nativeHost() = std::make_unique<NativeHost>();
     engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
-    PlatfromUtil::setHost(&nativeHost()->requests);
+    HostApi::setHost(&nativeHost()->requests);
     engine::AudioEngine::instance().setBackend(std::make_unique<android_host::AndroidAudioBackend>(
         android_host::classBeside(BuildSettings::kHostClass, "AudioHost")));
     berry_native_init(env, activity);

@@ -3,6 +3,7 @@
 #include "game/app/ScreenSnapshot.h"
 #include "game/level/GameScene.h"
 #include "game/menus/OverSceneType.h"
+#include "hosts/desktop/HostActivity.h"
 
 #include "tests/game/fixtures/MenuFixture.h"
 
@@ -119,6 +120,26 @@ TEST_F(HostApiTest, ReloadingTheMapRestartsTheLevelOnlyOnAMapThatCanBePlayed) {
     step();
     EXPECT_EQ(engine::Director::instance().runningScene(), running);
     EXPECT_TRUE(HostApi::isLevelRunning());
+}
+
+// Every failed write of the store reaches the host that is set when it fails; the desktop's
+// shows it once as a notice.
+TEST_F(HostApiTest, TheHostHearsOfEveryWriteThatFails) {
+    // prefs.json turned into a folder: nothing can take its place.
+    std::filesystem::remove(dir_ + "prefs.json");
+    std::filesystem::create_directory(dir_ + "prefs.json");
+    store().reload();
+    store().setIntegerForKey("total_coins", 5);
+    store().setIntegerForKey("total_coins", 6);
+    EXPECT_EQ(std::count(host_.begin(), host_.end(), "progressNotSaved Is a directory"), 2);
+
+    desktop::HostActivity activity;
+    HostBridge* recorder = PlatfromUtil::host();
+    HostApi::setHost(&activity);
+    store().setIntegerForKey("total_coins", 7);
+    HostApi::setHost(recorder);
+    EXPECT_EQ(activity.notice(), "Progress can't be saved: Is a directory");
+    EXPECT_EQ(std::count(host_.begin(), host_.end(), "progressNotSaved Is a directory"), 2);
 }
 
 } // namespace

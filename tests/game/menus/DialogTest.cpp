@@ -28,10 +28,11 @@ protected:
     }
 };
 
-TEST_F(DialogTest, YesEndsTheAppAfterTellingAnalytics) {
+TEST_F(DialogTest, YesEndsTheAppAfterTellingAnalyticsAndTheHost) {
     openExitDialog();
     tap("Button_Yes");
     EXPECT_TRUE(engine::Director::instance().hasEnded());
+    EXPECT_EQ(host_.back(), "gameEnded");
     EXPECT_EQ(analytics_.back(), "end");
     EXPECT_EQ(audio_->calls().back().file, "sound/button.mp3");
     // The analytics end is written out at once, not on a later frame.

@@ -196,7 +196,9 @@ TEST_F(BridgeTest, PointersKeepTheirIdsWhileSeveralAreDown) {
 
 TEST_F(BridgeTest, OnceTheGameHasEndedPauseAndResumeDoNothing) {
     launch(960, 540);
-    Director::instance().end(); // the exit dialog's yes
+    // The exit dialog's yes: the engine stops, and the host bridge tells the bridge.
+    Director::instance().end();
+    bridge_.gameEnded();
     EXPECT_FALSE(drawOnce().running);
     bridge_.pause(); // the closing activity's onPause
     bridge_.resume();
@@ -270,6 +272,7 @@ TEST_F(BridgeTest, AnEndedGameStopsTheSurface) {
     launch(960, 540);
     EXPECT_TRUE(drawOnce().running);
     Director::instance().end();
+    bridge_.gameEnded();
     EXPECT_FALSE(drawOnce().running);
 }
 
