@@ -100,6 +100,38 @@ SDL_Surface* ImageDecoder::decodeFile(const std::string& path, std::string& erro
     return decoded;
 }
 
+SDL_Surface* ImageDecoder::decodeRgba(const std::string& path, int width, int height,
+                                      std::string& error) {
+    SDL_Surface* made =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (made) {
+        const Rows rows = decodeRows(
+            path, width, height,
+            [made](int y, const Uint8* rgba) {
+                std::memcpy(static_cast<Uint8*>(made->pixels) + y * made->pitch, rgba,
+                            static_cast<std::size_t>(made->w) * 4);
+            },
+            error);
+        if (rows == Rows::Decoded) {
+            return made;
+        }
+        SDL_FreeSurface(made);
+        if (rows == Rows::Failed) {
+            return nullptr;
+        }
+    }
+    SDL_Surface* decoded = decodeFile(path, error);
+    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return decoded;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        error = SDL_GetError();
+    }
+    return rgba;
+}
+
 ImageDecoder::Rows ImageDecoder::decodeRows(const std::string& path, int width, int height,
                                             const std::function<void(int, const Uint8*)>& row,
                                             std::string& error) {

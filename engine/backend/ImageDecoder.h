@@ -24,6 +24,11 @@ public:
     // destination; the rows are the bytes decodeFile's surface would hold. Any other file is
     // OtherKind (nothing handed over: use decodeFile); Failed gives the reason in `error`,
     // possibly after some rows.
+    // The picture as a new RGBA32 surface (the caller frees it), or nullptr with the reason;
+    // an 8-bit RGBA PNG of the expected width x height goes straight into it row by row.
+    [[nodiscard]] static SDL_Surface* decodeRgba(const std::string& path, int width, int height,
+                                                 std::string& error);
+
     [[nodiscard]] static Rows decodeRows(const std::string& path, int width, int height,
                                          const std::function<void(int, const Uint8*)>& row,
                                          std::string& error);

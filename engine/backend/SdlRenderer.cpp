@@ -68,8 +68,11 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
             continue; // decoded on the new renderer when first drawn
         }
         SDL_Texture* copy = nullptr;
-        texture->withPixels(
+        const bool read = texture->withPixels(
             [&](SDL_Surface* pixels) { copy = uploadImage(renderer, pixels, format); });
+        if (!read && texture->backToFile()) {
+            continue; // a GPU's image: decoded from its file again on the new renderer
+        }
         if (!copy) {
             log("Renderer: cannot make the textures again at the new size: %s", SDL_GetError());
             for (const auto& [unused, done] : made) {
@@ -113,8 +116,48 @@ Texture* SdlRenderer::loadTexture(const std::string& fullPath) {
                                    static_cast<int>(header->size.height));
     if (made) {
         textures_.insert(made);
+        if (!software_) {
+            // Software decodes into its readable texture as it is first drawn.
+            prefetching_.emplace(made, prefetch_.request(fullPath, made->width(), made->height()));
+        }
     }
     return made;
+}
+
+ImagePrefetch::Image SdlRenderer::decodedImage(SdlTexture& texture, const std::string& path) {
+    const auto job = prefetching_.find(&texture);
+    if (job == prefetching_.end()) {
+        ImagePrefetch::Image image;
+        image.pixels =
+            ImageDecoder::decodeRgba(path, texture.width(), texture.height(), image.error);
+        if (image.pixels && !software_) {
+            image.mask = OpacityMask(*image.pixels);
+        }
+        return image;
+    }
+    ImagePrefetch::Image image = prefetch_.take(*job->second);
+    prefetching_.erase(job);
+    return image;
+}
+
+void SdlRenderer::uploadPrefetched() {
+    std::vector<SdlTexture*> ready;
+    for (const auto& [texture, job] : prefetching_) {
+        if (prefetch_.decoded(*job)) {
+            ready.push_back(texture);
+        }
+    }
+    for (SdlTexture* texture : ready) {
+        texture->sdlTexture();
+    }
+}
+
+std::size_t SdlRenderer::keptBytes() const {
+    std::size_t bytes = 0;
+    for (const SdlTexture* texture : textures_) {
+        bytes += texture->keptBytes();
+    }
+    return bytes;
 }
 
 void SdlRenderer::decode(SdlTexture& texture) {
@@ -122,43 +165,27 @@ void SdlRenderer::decode(SdlTexture& texture) {
     if (software_ && decodeIntoTexture(texture, path)) {
         return;
     }
-    std::string error;
-    SDL_Surface* decoded = ImageDecoder::decodeFile(path, error);
-    if (!decoded) {
-        log("Renderer: cannot decode image \"%s\": %s", path.c_str(), error.c_str());
+    ImagePrefetch::Image image = decodedImage(texture, path);
+    if (!image.pixels) {
+        log("Renderer: cannot decode image \"%s\": %s", path.c_str(), image.error.c_str());
         return;
     }
-    if (decoded->w != texture.width() || decoded->h != texture.height()) {
+    if (image.pixels->w != texture.width() || image.pixels->h != texture.height()) {
         log("Renderer: image \"%s\" changed size since it was loaded; not drawn", path.c_str());
-        SDL_FreeSurface(decoded);
+        SDL_FreeSurface(image.pixels);
         return;
     }
-    const Uint32 format = target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    SDL_Surface* pixels = nullptr;
-    // A GPU's texture cannot be read back: an RGBA32 copy stays for the opacity scan.
-    // A software one is converted only from a palette, which pixel conversion cannot read.
-    if (!software_ || SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-        decoded = rgba;
-        if (!decoded) {
-            log("Renderer: cannot convert image \"%s\": %s", path.c_str(), SDL_GetError());
-            return;
-        }
-        if (!software_) {
-            pixels = decoded;
-        }
-    }
-    SDL_Texture* made = uploadImage(renderer_, decoded, format);
-    if (software_) {
-        SDL_FreeSurface(decoded);
-    }
+    // A GPU's texture cannot be read back: the mask stands in for the pixels in the opacity
+    // scan, and the image is decoded again from its file should the renderer change.
+    SDL_Texture* made =
+        uploadImage(renderer_, image.pixels,
+                    target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    SDL_FreeSurface(image.pixels);
     if (!made) {
         log("Renderer: cannot make a texture of \"%s\": %s", path.c_str(), SDL_GetError());
-        SDL_FreeSurface(pixels);
         return;
     }
-    texture.setDecoded(pixels, made);
+    texture.setDecoded(nullptr, made, std::move(image.mask));
 }
 
 bool SdlRenderer::decodeIntoTexture(SdlTexture& texture, const std::string& path) {
@@ -245,6 +272,10 @@ Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
 
 void SdlRenderer::forgetTexture(SdlTexture* texture) {
     textures_.erase(texture);
+    if (const auto job = prefetching_.find(texture); job != prefetching_.end()) {
+        prefetch_.drop(*job->second);
+        prefetching_.erase(job);
+    }
     scaled_.forget(texture);
 }
 
@@ -361,6 +392,7 @@ void SdlRenderer::fillRect(const Rect& designRect, Color4B color) {
 void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     scaled_.endFrame();
+    uploadPrefetched();
     lastDrawCount_ = drawCount_;
     ++framesDrawn_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/FontCache.h"
+#include "engine/backend/ImagePrefetch.h"
 #include "engine/backend/ScaledTextureCache.h"
 #include "engine/core/Renderer.h"
 
@@ -8,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
@@ -54,6 +57,8 @@ public:
     // Decodes a texture's pending image file (a failure is logged once; it then draws
     // nothing).
     void decode(SdlTexture& texture);
+    // Bytes the textures handed out keep beside themselves to read their pixels.
+    std::size_t keptBytes() const;
 
 protected:
     // Takes ownership of the renderer and, when given, of the surface it draws into
@@ -75,6 +80,11 @@ private:
     SDL_Texture* uploadImage(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format) const;
     // Wraps an RGBA32 surface (ownership taken) in a texture of this renderer.
     Texture* makeTexture(SDL_Surface* rgba, const std::string& what);
+    // The texture's image as RGBA32, from the worker when it was asked for there.
+    ImagePrefetch::Image decodedImage(SdlTexture& texture, const std::string& path);
+    // A GPU's textures whose images the worker has decoded meanwhile are uploaded, so the
+    // images of the next screen are ready; faults wait to be reported when first drawn.
+    void uploadPrefetched();
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
@@ -92,6 +102,9 @@ private:
     bool reportedForeignTexture_ = false;
     // A software renderer: tinted quads come from tinted copies, textures are read back.
     bool software_ = false;
+    // A GPU's images decode on a worker from when they are loaded until first drawn.
+    std::unordered_map<SdlTexture*, std::shared_ptr<ImagePrefetch::Job>> prefetching_;
+    ImagePrefetch prefetch_;
 };
 
 } // namespace engine

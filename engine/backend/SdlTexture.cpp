@@ -9,7 +9,7 @@ SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* tex
     : Texture(width, height), owner_(owner), pixels_(pixels), texture_(texture) {}
 
 SdlTexture::SdlTexture(SdlRenderer* owner, std::string file, int width, int height)
-    : Texture(width, height), owner_(owner), pixels_(nullptr), texture_(nullptr),
+    : Texture(width, height), owner_(owner), pixels_(nullptr), texture_(nullptr), file_(file),
       pending_(std::move(file)) {}
 
 void SdlTexture::decodeIfPending() {
@@ -45,6 +45,25 @@ void SdlTexture::replaceTexture(SDL_Texture* texture) {
     texture_ = texture;
 }
 
+std::size_t SdlTexture::keptBytes() const {
+    const std::size_t copy = pixels_ ? static_cast<std::size_t>(pixels_->pitch) * pixels_->h : 0;
+    return copy + mask_.bytes();
+}
+
+bool SdlTexture::backToFile() {
+    if (file_.empty() || pixels_ || !pending_.empty()) {
+        return false;
+    }
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    mask_ = {};
+    opaque_.clear();
+    pending_ = file_;
+    return true;
+}
+
 bool SdlTexture::isOpaque(const SDL_Rect& rect) {
     const std::array<int, 4> key{rect.x, rect.y, rect.w, rect.h};
     auto it = opaque_.find(key);
@@ -55,6 +74,9 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
 }
 
 bool SdlTexture::scanOpaque(const SDL_Rect& rect) {
+    if (!mask_.empty()) {
+        return mask_.opaque(rect);
+    }
     bool opaque = true;
     withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
     return opaque;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/backend/OpacityMask.h"
 #include "engine/core/Renderer.h"
 
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -14,11 +16,12 @@ class SdlRenderer;
 
 // An image as its renderer's texture, from whose pixels scaled and mirrored copies are
 // made. A software renderer's texture is plain memory that can be read back, so the image is
-// held once; a GPU's cannot, so an RGBA32 copy is kept beside it.
+// held once. A GPU's cannot: an image from a file keeps only which texels are opaque (and is
+// decoded again from its file should the renderer change), text keeps an RGBA32 copy.
 class SdlTexture : public Texture {
 public:
     // Takes ownership of both; pixels is nullptr when the texture can be read back
-    // (created with SDL_TEXTUREACCESS_STREAMING).
+    // (created with SDL_TEXTUREACCESS_STREAMING) or when an opacity mask stands in for them.
     SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture, int width,
                int height);
     ~SdlTexture() override;
@@ -62,11 +65,18 @@ public:
     void replaceTexture(SDL_Texture* texture);
     // The file to decode, handed over once (empty afterwards).
     std::string takePendingFile() { return std::move(pending_); }
-    // What the decode made (ownership taken); pixels as in the first constructor.
-    void setDecoded(SDL_Surface* pixels, SDL_Texture* texture) {
+    // What the decode made (ownership taken); pixels as in the first constructor, the mask
+    // standing in for pixels that cannot be read.
+    void setDecoded(SDL_Surface* pixels, SDL_Texture* texture, OpacityMask mask = {}) {
         pixels_ = pixels;
         texture_ = texture;
+        mask_ = std::move(mask);
     }
+    // Bytes kept beside the texture for reading its pixels or their opacity.
+    std::size_t keptBytes() const;
+    // For a texture whose pixels cannot be read (a GPU's): an image is made pending on its
+    // file again, decoded when next drawn; false when it has no file or keeps a copy.
+    bool backToFile();
 
 private:
     void decodeIfPending();
@@ -76,7 +86,9 @@ private:
     SdlRenderer* owner_;
     SDL_Surface* pixels_;
     SDL_Texture* texture_;
+    std::string file_;    // the image file it was made from, if any
     std::string pending_; // the file, until decoded
+    OpacityMask mask_;
     std::map<std::array<int, 4>, bool> opaque_;
 };
 
