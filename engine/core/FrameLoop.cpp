@@ -11,9 +11,11 @@ namespace engine {
 int FrameLoop::stepsDue(std::int64_t now) {
     dropped_ = 0;
     if (!started_) {
+        // The first step is due at once: waiting a step's length would only hold back the
+        // first picture (and the first after a pause).
         started_ = true;
         last_ = now;
-        return 0;
+        return 1;
     }
     // Gaps over a second only add dropped steps; capping them keeps the sum in range.
     const std::int64_t gap = std::max<std::int64_t>(now - last_, 0);

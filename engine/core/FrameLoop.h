@@ -19,7 +19,7 @@ public:
         : ticksPerSecond_(ticksPerSecond), maxSteps_(maxStepsPerFrame) {}
 
     // Steps due at the clock reading `now`. The first reading after construction or reset()
-    // only starts the clock; a clock that went back counts as no time.
+    // starts the clock with one step due; a clock that went back counts as no time.
     int stepsDue(std::int64_t now);
     // Steps the last reading found due but dropped: beyond the cap, or lost in a stall of
     // more than a second.

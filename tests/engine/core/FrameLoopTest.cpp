@@ -66,12 +66,13 @@ TEST_F(FrameLoopTest, SixtyHertzGivesOneStepEveryFrame) {
     }
 }
 
-TEST_F(FrameLoopTest, TheFirstReadingStartsTheClock) {
+TEST_F(FrameLoopTest, TheFirstReadingStartsTheClockWithOneStep) {
     FrameLoop loop(kTicks, 4);
-    EXPECT_EQ(loop.stepsDue(now_), 0);
+    EXPECT_EQ(loop.stepsDue(now_), 1); // the first picture comes at once
+    EXPECT_EQ(loop.stepsDue(now_ + kTicks / 120), 0);
     EXPECT_EQ(loop.stepsDue(now_ + kTicks / 60 + 1), 1);
     loop.reset(); // after a pause: the time away is no backlog
-    EXPECT_EQ(loop.stepsDue(now_ + 10 * kTicks), 0);
+    EXPECT_EQ(loop.stepsDue(now_ + 10 * kTicks), 1);
     EXPECT_EQ(loop.ticksUntilNextStep(), (kTicks + 59) / 60);
 }
 
