@@ -52,7 +52,7 @@ engine::ControllerInput::Buttons PadBindings::buttons() const {
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     entries.Accept(writer);
     // Read as keys.json is, so both files mean the same by the same lines.
-    engine::KeyOverrides::read(text.GetString(), "settings.json's \"controller\"",
+    engine::KeyOverrides::read(text.GetString(), "settings.json's controller entry",
                                ControlMap::buttonNames(),
                                [&](const std::string& name, engine::KeyCode code) {
                                    const int button = keyNamed(name);

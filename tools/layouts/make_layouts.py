@@ -256,7 +256,7 @@ def key_rows(top):
              text("Text_KeysHelp", "Press a box, then the new key or button; back cancels",
                   (40, top - 18), 17, (150, 105, 60), anchor=(0, 0.5))]
     for i, (control, label) in enumerate(KEY_ROWS + [("reset", "Reset")]):
-        x, y = 36 + 356 * (i % 2), top - 64 - 44 * (i // 2)
+        x, y = 36 + 356 * (i % 2), top - 58 - 40 * (i // 2)
         if control == "reset":
             items += [text("Text_Reset", label, (x, y), 26, BROWN, anchor=(0, 0.5)),
                       key_button("Button_KeysReset", "Keys", x + 148, y),
