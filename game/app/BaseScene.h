@@ -29,9 +29,9 @@ public:
     // The promoted-apps strip (BaseSceneOwnAds.cpp): one animated icon per app of the saved
     // "ad.json" whose icon file is in the writable directory, at its own size up to
     // OwnAdsLayout::kLargestIcon, in a menu at z-order 10 centred on the visible area's
-    // middle, 50 above its bottom (y 50 at 16:9), so that it shows whole at any aspect (a
-    // row too wide for a narrow screen is scaled down); the banner is hidden while it shows
-    // and requested when there is nothing to show or "ad_version" is -1.
+    // middle, 50 above its bottom (y 50 at 16:9) or lower, so that it shows whole at any
+    // aspect (see placeOwnAds); the banner is hidden while it shows and requested when there
+    // is nothing to show or "ad_version" is -1.
     void addOwnAds();
 
     engine::Size m_visibleSize;
@@ -46,8 +46,10 @@ protected:
     BaseScene();
     ~BaseScene() override;
 
-    // Puts the strip's menu in the middle of the visible area, 50 above its bottom, scaled
-    // down when its row is wider than the room OwnAdsLayout leaves at this width.
+    // Puts the strip's menu in the middle of the visible area, at most 50 above its bottom,
+    // scaled down when its row is wider than the room OwnAdsLayout leaves at this width or
+    // when its icons, animations at their peak, would pass the visible bottom or reach the
+    // lowest shown button above the row.
     void placeOwnAds(engine::Node* strip) const;
 
     // A new scene holding a new screen as its only child (an empty scene if the screen fails).

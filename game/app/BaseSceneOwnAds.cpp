@@ -10,6 +10,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/ui/Widget.h"
 #include "game/app/OwnAdsLayout.h"
 #include "game/app/StoredKeys.h"
 #include "game/services/DownloadName.h"
@@ -29,23 +30,66 @@ float iconScale(const engine::Node* icon) {
     return side > OwnAdsLayout::kLargestIcon ? OwnAdsLayout::kLargestIcon / side : 1.0f;
 }
 
+constexpr int kPulses = 1;
+constexpr int kFades = 2;
+constexpr int kHops = 3;
+
 // 1 pulses, 2 fades out and in, 3 hops in place; other types stay still. The pulse is
-// relative to the size the icon is drawn at.
+// relative to the size the icon is drawn at. The type stays in the icon's tag, for its reach.
 void startIconAnimation(engine::Node* icon, int type) {
     const float rest = icon->scaleX();
     engine::FiniteTimeAction* round = nullptr;
-    if (type == 1) {
-        round = engine::Sequence::create(engine::ScaleTo::create(1.0f, 1.2f * rest),
+    if (type == kPulses) {
+        round = engine::Sequence::create(engine::ScaleTo::create(1.0f, OwnAdsLayout::kPulse * rest),
                                          engine::ScaleTo::create(1.0f, rest));
-    } else if (type == 2) {
+    } else if (type == kFades) {
         round =
             engine::Sequence::create(engine::FadeOut::create(1.0f), engine::FadeIn::create(1.0f));
-    } else if (type == 3) {
-        round = engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 20.0f, 1);
+    } else if (type == kHops) {
+        round = engine::JumpBy::create(0.5f, engine::Vec2(0, 0), OwnAdsLayout::kHop, 1);
     }
     if (round) {
         icon->runAction(engine::RepeatForever::create(round));
     }
+    icon->setTag(type);
+}
+
+// How far an icon at rest in the row reaches below and above the row's middle while its
+// animation peaks.
+struct Reach {
+    float below = 0;
+    float above = 0;
+};
+
+Reach reachOf(const engine::Node* icon) {
+    const float pulse = icon->tag() == kPulses ? OwnAdsLayout::kPulse : 1.0f;
+    const float half = icon->contentSize().height * iconScale(icon) * pulse / 2;
+    return {half, half + (icon->tag() == kHops ? OwnAdsLayout::kHop : 0.0f)};
+}
+
+// The lowest bottom edge, in `layer`'s space, of the shown buttons under `node` that stand
+// wholly above `above` and across [left, right]; `lowest` when there is none lower.
+float lowestButtonAbove(const engine::Node* layer, const engine::Node* node, float left,
+                        float right, float above, float lowest) {
+    for (const engine::Node* child : node->children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const auto* widget = dynamic_cast<const engine::ui::Widget*>(child);
+        if (widget && widget->isTouchEnabled()) {
+            const engine::Size size = child->contentSize();
+            const engine::Vec2 a =
+                layer->convertToNodeSpace(child->convertToWorldSpace(engine::Vec2()));
+            const engine::Vec2 b = layer->convertToNodeSpace(
+                child->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+            const float bottom = std::min(a.y, b.y);
+            if (bottom > above && std::max(a.x, b.x) > left && std::min(a.x, b.x) < right) {
+                lowest = std::min(lowest, bottom);
+            }
+        }
+        lowest = lowestButtonAbove(layer, child, left, right, above, lowest);
+    }
+    return lowest;
 }
 
 } // namespace
@@ -54,15 +98,33 @@ void BaseScene::placeOwnAds(engine::Node* strip) const {
     // The visible area is centred on the design area, so its bottom is half the cropped
     // height up.
     const float visibleBottom = (m_winSize.height - m_visibleSize.height) / 2;
-    strip->setPosition(
-        engine::Vec2(m_winSize.width / 2, visibleBottom + OwnAdsLayout::kAboveBottom));
     // Measured at the icons' rest sizes: a pulse may be under way.
     float row = -OwnAdsLayout::kGap;
+    Reach reach;
     for (const engine::Node* icon : strip->children()) {
         row += icon->contentSize().width * iconScale(icon) + OwnAdsLayout::kGap;
+        reach.below = std::max(reach.below, reachOf(icon).below);
+        reach.above = std::max(reach.above, reachOf(icon).above);
     }
     const float room = m_visibleSize.width - 2 * OwnAdsLayout::kSideRoom;
-    strip->setScale(row > room && room > 0 ? room / row : 1.0f);
+    float scale = row > room && room > 0 ? room / row : 1.0f;
+    // The band from the visible bottom to the lowest button over the row, which a short
+    // screen (a 20:9 phone) brings down: the row is scaled down until its animations stay
+    // inside it, and stands as high in it as they allow, 50 up at most.
+    const float half = std::min(row, room) / 2;
+    const float top =
+        lowestButtonAbove(this, m_pPanelMenu ? m_pPanelMenu : this, m_winSize.width / 2 - half,
+                          m_winSize.width / 2 + half, visibleBottom,
+                          visibleBottom + 2 * OwnAdsLayout::kAboveBottom + OwnAdsLayout::kHop +
+                              OwnAdsLayout::kClearance) -
+        OwnAdsLayout::kClearance - visibleBottom;
+    float middle = OwnAdsLayout::kAboveBottom;
+    if (reach.below > 0 && top > 0) {
+        scale = std::min({scale, top / (reach.below + reach.above), middle / reach.below});
+        middle = std::min(middle, top - scale * reach.above);
+    }
+    strip->setPosition(engine::Vec2(m_winSize.width / 2, visibleBottom + middle));
+    strip->setScale(scale);
 }
 
 void BaseScene::addOwnAds() {

@@ -16,4 +16,11 @@ struct OwnAdsLayout {
     // room, 5 x 100 + 4 x 30 = 620 of 668.
     static constexpr int kMostIcons =
         static_cast<int>((960 - 2 * kSideRoom + kGap) / (kLargestIcon + kGap));
+    // Room kept between the row, its animations at their peak, and the lowest button above
+    // it (the main menu's play button, the pause panel's options).
+    static constexpr float kClearance = 4;
+    // The animations' peaks: a pulsing icon grows to this scale of its rest size, a hopping
+    // one rises this high.
+    static constexpr float kPulse = 1.2f;
+    static constexpr float kHop = 20;
 };

@@ -89,13 +89,16 @@ TEST_F(OwnAdsTest, IconsStandInFileOrderCentredAtTheBottom) {
     EXPECT_EQ(strip->parent(), findAll<MainScene>(root()).front());
     EXPECT_EQ(menuRequests(), (std::vector<std::string>{"5", "5", "6"}));
 
-    // Each 96-pixel icon at its own size, 30 apart.
+    // The 96-pixel icons side by side, 30 apart, on one line; the row is scaled down as a
+    // whole so the pulse and the hop stay clear of the play button (see the next tests).
     const std::vector<engine::MenuItemImage*> items = icons();
     ASSERT_EQ(items.size(), 3u);
+    const float scale = strip->scaleX();
+    EXPECT_LT(scale, 1.0f);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::Vec2 at = centre(items[i]);
-        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (96 + 30), 0.01f) << i;
-        EXPECT_NEAR(at.y, 50, 0.01f) << i;
+        EXPECT_NEAR(at.x, 480 + (static_cast<float>(i) - 1) * (96 + 30) * scale, 0.01f) << i;
+        EXPECT_NEAR(at.y, centre(items[0]).y, 0.01f) << i;
         EXPECT_NEAR(items[i]->contentSize().width * items[i]->scaleX(), 96, 0.01f) << i;
     }
 
@@ -169,18 +172,27 @@ TEST_F(OwnAdsTest, IconsAreDrawnAtTheirOwnSizeUpToTheLargest) {
     EXPECT_NEAR(centre(items[1]).x - centre(items[0]).x, 20 + 30 + 48, 0.01f);
 }
 
-// A full row too: a narrow screen scales it down to stay clear of the menu's rate button.
-TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
-    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",5],["com.c","c.png",1],
+// A full row, a pulsing and a hopping icon among them, at every aspect: through every moment
+// of their animations the icons stay inside the visible area, clear of the rate button's
+// side and below the play button; the row's middle is 50 above the bottom at most.
+TEST_F(OwnAdsTest, StripStaysWholeAndBelowThePlayButtonAtEveryAspect) {
+    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",3],["com.c","c.png",1],
         ["com.d","d.png",5],["com.e","e.png",5]])");
     writeIcon("a.png");
     writeIcon("b.png");
     for (const char* name : {"c.png", "d.png", "e.png"}) {
         savePicture(name, 400, 400, false);
     }
-    // 16:9, 4:3, 16:10, a 20:9 phone, 21:9; made at that size and resized to it from 16:9.
-    const std::pair<int, int> sizes[] = {
-        {960, 540}, {1024, 768}, {1280, 800}, {2400, 1080}, {2560, 1080}};
+    const auto box = [](const engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    // 16:9, 4:3, 16:10, a 915 x 412 and a 20:9 phone, 21:9; made at that size and resized to
+    // it from 16:9.
+    const std::pair<int, int> sizes[] = {{960, 540}, {1024, 768},  {1280, 800},
+                                         {915, 412}, {2400, 1080}, {2560, 1080}};
     for (const auto& [w, h] : sizes) {
         for (const bool resized : {false, true}) {
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +
@@ -195,18 +207,24 @@ TEST_F(OwnAdsTest, StripStandsWholeFiftyAboveTheVisibleBottomAtEveryAspect) {
                 ASSERT_TRUE(game_.resizeFrame(w, h));
             }
             const engine::Rect visible = engine::Director::instance().view()->visibleRect();
+            const engine::Rect play = box(find("Button_Play"));
             const std::vector<engine::MenuItemImage*> items = icons();
             ASSERT_EQ(items.size(), 5u);
-            for (engine::MenuItemImage* icon : items) {
-                const engine::Size size = icon->contentSize();
-                const engine::Vec2 low = icon->convertToWorldSpace(engine::Vec2(0, 0));
-                const engine::Vec2 high =
-                    icon->convertToWorldSpace(engine::Vec2(size.width, size.height));
-                EXPECT_TRUE(visible.contains(low) && visible.contains(high));
-                EXPECT_GE(low.x, visible.minX() + 116 + 30 - 0.01f);
-                EXPECT_LE(high.x, visible.maxX() - 116 - 30 + 0.01f);
-                EXPECT_NEAR(centre(icon).y, visible.minY() + 50, 0.01f);
+            EXPECT_LE(centre(items[0]).y, visible.minY() + 50 + 0.01f);
+            float highest = 0;
+            float lowest = visible.maxY();
+            for (int frame = 0; frame < 120; ++frame) { // one round of every animation
+                for (engine::MenuItemImage* icon : items) {
+                    const engine::Rect at = box(icon);
+                    highest = std::max(highest, at.maxY());
+                    lowest = std::min(lowest, at.minY());
+                    EXPECT_GE(at.minX(), visible.minX() + 116 + 30 - 0.01f);
+                    EXPECT_LE(at.maxX(), visible.maxX() - 116 - 30 + 0.01f);
+                }
+                step();
             }
+            EXPECT_GE(lowest, visible.minY() - 0.01f);
+            EXPECT_LE(highest, play.minY() + 0.01f);
             EXPECT_EQ(tapIcon(items[0]), "goAppStore 8 com.a");
         }
     }
