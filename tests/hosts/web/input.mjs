@@ -1,5 +1,6 @@
 // A player's input reaches the level: two fingers on the on-screen buttons (hold right, tap
-// jump), the mouse as one finger, the desktop's keys.
+// jump), the mouse as one finger, the desktop's keys, a gamepad; the browser's Back pauses
+// and resumes.
 import { argsQuery, openGame, openPage } from './browser.mjs';
 
 const frames = 200;
@@ -21,6 +22,27 @@ async function trace(page) {
 }
 
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Before the page loads: navigator.getGamepads answers one standard-layout pad, which the
+// test moves through window.testPad (buttons by the standard numbers, axes -1 to 1).
+function fakeGamepad() {
+  const pad = {
+    id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.testPad = {
+    button(number, down) {
+      pad.buttons[number] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    },
+    axis(number, value) {
+      pad.axes[number] = value;
+      pad.timestamp += 1;
+    },
+  };
+  navigator.getGamepads = () => [pad, null, null, null];
+}
 
 const ways = [
   {
@@ -67,6 +89,21 @@ const ways = [
     },
   },
   {
+    name: 'a gamepad (stick held right, A)',
+    viewport: { width: 960, height: 540 },
+    before: fakeGamepad,
+    async play(page) {
+      const pad = (f, ...args) => page.evaluate((name, a) => window.testPad[name](...a), f, args);
+      await pad('axis', 0, 0.9);
+      await wait(600);
+      await pad('button', 0, true);
+      await wait(150);
+      await pad('button', 0, false);
+      await wait(450);
+      await pad('axis', 0, 0);
+    },
+  },
+  {
     name: 'keys.json in the data folder (L runs right, K jumps)',
     viewport: { width: 960, height: 540 },
     keys: '{"L": "right", "K": "jump"}',
@@ -86,6 +123,7 @@ export async function run({ browser, base, check }) {
   for (const way of ways) {
     await check(`input: ${way.name}`, async () => {
       const page = await openPage(browser, way.viewport);
+      if (way.before) await page.evaluateOnNewDocument(way.before);
       try {
         await openGame(page, base, argsQuery(['--level', '1', '--frames', String(frames),
                                               '--trace', '/t/trace.jsonl', '--data-dir', '/t/data/']),
@@ -104,4 +142,35 @@ export async function run({ browser, base, check }) {
       }
     });
   }
+
+  // The guard entry turns each Back into the game's back key and is put back, so the page
+  // stays: in a level, Back pauses, the next Back resumes.
+  await check('input: the browser\'s Back pauses the level and resumes it', async () => {
+    const page = await openPage(browser, { width: 960, height: 540 });
+    try {
+      await openGame(page, base, argsQuery(['--level', '1', '--frames', '300', '--trace',
+                                            '/t/trace.jsonl', '--data-dir', '/t/data/']));
+      const address = page.url();
+      const steps = () => page.evaluate(() => Module._berry_steps_run());
+      const back = async () => {
+        const before = await steps();
+        await page.goBack();
+        await page.waitForFunction((n) => Module._berry_steps_run() > n + 20, { polling: 50 },
+                                   before);
+      };
+      await back();
+      const paused = await steps();
+      await back();
+      const resumed = await steps();
+      const lines = await trace(page);
+      const pausedAt = (frame) => lines[frame].overlays.some((o) => o.class === 'OverScene');
+      if (!pausedAt(paused - 5)) throw new Error(`no pause panel after the first Back (frame ${paused})`);
+      if (pausedAt(resumed - 5)) throw new Error(`the pause panel stayed after the second Back (frame ${resumed})`);
+      if (pausedAt(0)) throw new Error('the level started paused');
+      if (page.url() !== address) throw new Error(`the page left the game for ${page.url()}`);
+      if (page.problems.length) throw new Error(page.problems.join('\n'));
+    } finally {
+      await page.close();
+    }
+  });
 }
