@@ -4,8 +4,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/platform/DeferredAudioBackend.h"
 
 namespace android_host {
+
+void AndroidBridge::deferSound(engine::DeferredAudioBackend* sound,
+                               std::function<std::unique_ptr<engine::AudioBackend>()> open) {
+    sound_ = sound;
+    openSound_ = std::move(open);
+}
 
 void AndroidBridge::surfaceCreated() {
     if (renderer_) {
@@ -42,6 +49,9 @@ FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
     if (ended_) {
         return {false, 0};
     }
+    if (drawn_ && sound_ && !sound_->attached()) {
+        sound_->attach(openSound_ ? openSound_() : nullptr);
+    }
     if (!launched_ || paused_ || !director.isAnimating()) {
         loop_.reset();
         return {};
@@ -50,7 +60,7 @@ FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
     if (steps == 0) {
         return {true, loop_.ticksUntilNextStep()};
     }
-    engine::FrameLoop::run(steps);
+    drawn_ = engine::FrameLoop::run(steps) > 0 || drawn_;
     return {!ended_, 0};
 }
 

@@ -5,11 +5,15 @@
 #include "engine/core/Touch.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace engine {
+class AudioBackend;
+class DeferredAudioBackend;
 class GlesRenderer;
-}
+} // namespace engine
 
 namespace android_host {
 
@@ -33,6 +37,12 @@ public:
 
     // `renderer` (not owned) draws the frames; nullptr draws nothing.
     explicit AndroidBridge(engine::GlesRenderer* renderer) : renderer_(renderer) {}
+
+    // The sound is opened by `open` once the first frame is on the surface (asking for a
+    // phone's media player should not hold the first picture back); until then `sound`, the
+    // engine's audio backend (not owned), keeps the music asked for and drops effects.
+    void deferSound(engine::DeferredAudioBackend* sound,
+                    std::function<std::unique_ptr<engine::AudioBackend>()> open);
 
     // A new GL context exists: what the old one held is gone.
     void surfaceCreated();
@@ -63,6 +73,9 @@ private:
     void releaseHeld();
 
     engine::GlesRenderer* renderer_;
+    engine::DeferredAudioBackend* sound_ = nullptr;
+    std::function<std::unique_ptr<engine::AudioBackend>()> openSound_;
+    bool drawn_ = false; // a frame was drawn, and shown once drawFrame returned
     engine::FrameLoop loop_{kNanosPerSecond, kMaxStepsPerFrame};
     // Pointers down, at their last position.
     std::map<int, engine::Vec2> held_;

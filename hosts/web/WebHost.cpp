@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "engine/scene/Node.h"
@@ -33,7 +34,11 @@ WebHost::~WebHost() {
 bool WebHost::open(std::string& error) {
     services_ = std::make_unique<desktop::DesktopServices>(std::vector<std::string>{"/assets"},
                                                            options_.dataDir);
-    std::unique_ptr<engine::AudioBackend> audio = std::make_unique<WebAudioBackend>();
+    // The page's sound is set up once the first frame is on screen (see frame): reading and
+    // wrapping the music track should not hold the first picture back.
+    auto deferred = std::make_unique<engine::DeferredAudioBackend>();
+    sound_ = deferred.get();
+    std::unique_ptr<engine::AudioBackend> audio = std::move(deferred);
     if (!options_.traceFile.empty()) {
         // The trace hears the game's sound calls as a desktop run's does.
         audio = std::make_unique<engine::RecordingAudioBackend>(std::move(audio));
@@ -84,6 +89,10 @@ bool WebHost::frame(double nowMs) {
     if (finished_ || director.hasEnded()) {
         finish();
         return false;
+    }
+    if (stepsRun_ > 0 && sound_ && !sound_->attached()) {
+        // An earlier animation frame drew, and the browser has shown it since.
+        sound_->attach(std::make_unique<WebAudioBackend>());
     }
     if (!launched_ || away_) {
         loop_.reset();

@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class DeferredAudioBackend;
+}
+
 namespace web {
 
 // The game in a page: the page's callbacks (frames of requestAnimationFrame, the canvas's
@@ -74,6 +78,7 @@ private:
     desktop::Options options_;
     bool fast_;
     std::unique_ptr<desktop::DesktopServices> services_;
+    engine::DeferredAudioBackend* sound_ = nullptr; // the engine's audio backend until attached
     engine::GlesRenderer renderer_;
     std::unique_ptr<desktop::DriverHooks> driver_;
     desktop::FrameHooks hooks_;

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/View.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
@@ -81,8 +82,12 @@ void nativeInit(JNIEnv* env, jclass, jobject activity, jstring assetRoot, jstrin
     nativeHost() = std::make_unique<NativeHost>();
     engine::HttpClient::instance().setBackend(std::make_unique<engine::CurlHttpBackend>());
     HostApi::setHost(&nativeHost()->requests);
-    engine::AudioEngine::instance().setBackend(std::make_unique<android_host::AndroidAudioBackend>(
-        android_host::classBeside(BuildSettings::kHostClass, "AudioHost")));
+    auto sound = std::make_unique<engine::DeferredAudioBackend>();
+    nativeHost()->bridge.deferSound(sound.get(), [] {
+        return std::make_unique<android_host::AndroidAudioBackend>(
+            android_host::classBeside(BuildSettings::kHostClass, "AudioHost"));
+    });
+    engine::AudioEngine::instance().setBackend(std::move(sound));
     berry_native_init(env, activity);
     engine::Application::instance()->initGLContextAttrs();
 }

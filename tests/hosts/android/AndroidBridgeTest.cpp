@@ -6,11 +6,15 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/core/View.h"
+#include "engine/platform/DeferredAudioBackend.h"
+#include "engine/platform/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,8 @@ namespace {
 
 constexpr std::int64_t kSecond = 1000000000;
 
-// Records the hooks in order; its launch runs an empty scene, as the game's runs its menu.
+// Records the hooks in order; its launch runs an empty scene and asks for its music and a
+// sound, as the game's runs its menu.
 class RecordingApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -32,6 +37,10 @@ public:
         Director::instance().view()->setDesignResolutionSize(960, 540,
                                                              engine::ResolutionPolicy::NoBorder);
         Director::instance().runWithScene(engine::Scene::create());
+        if (!music.empty()) {
+            engine::AudioEngine::instance().playBackgroundMusic(music, true);
+            engine::AudioEngine::instance().playEffect(effect);
+        }
         return true;
     }
     void applicationDidEnterBackground() override {
@@ -43,6 +52,8 @@ public:
         Director::instance().startAnimation();
     }
     std::vector<std::string> hooks;
+    std::string music; // sound files the launch asks for ("": none)
+    std::string effect;
 };
 
 RecordingApp& app() {
@@ -266,6 +277,43 @@ TEST_F(BridgeTest, StallsDropTheBacklogAndAResumeStartsFromNow) {
     before = Director::instance().frameCount();
     drawOnce();
     EXPECT_EQ(Director::instance().frameCount() - before, 1u);
+}
+
+TEST_F(BridgeTest, TheSoundOpensOnceTheFirstFrameIsShownWithTheMusicAskedForMeanwhile) {
+    auto deferred = std::make_unique<engine::DeferredAudioBackend>();
+    engine::DeferredAudioBackend* sound = deferred.get();
+    engine::RecordingAudioBackend* device = nullptr;
+    int opened = 0;
+    bridge_.deferSound(sound, [&] {
+        ++opened;
+        auto made = std::make_unique<engine::RecordingAudioBackend>();
+        device = made.get();
+        return made;
+    });
+    engine::AudioEngine::instance().setBackend(std::move(deferred));
+    testsupport::TempDir dir;
+    app().music = dir.file("bg.mp3");
+    app().effect = dir.file("button.mp3");
+    std::ofstream(app().music) << "music";
+    std::ofstream(app().effect) << "effect";
+    launch(960, 540);
+    drawOnce(); // the first frame: drawn, shown as the call returns
+    EXPECT_EQ(opened, 0);
+    drawOnce();
+    ASSERT_EQ(opened, 1);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->musicState(), engine::RecordingAudioBackend::MusicState::Playing);
+    EXPECT_EQ(device->musicFile(), app().music);
+    for (const engine::AudioCall& call : device->calls()) {
+        EXPECT_NE(call.kind, engine::AudioCall::Kind::PlayEffect) << "a late sound is dropped";
+    }
+    engine::AudioEngine::instance().playEffect(app().effect);
+    EXPECT_EQ(device->calls().back().kind, engine::AudioCall::Kind::PlayEffect);
+    drawOnce();
+    EXPECT_EQ(opened, 1);
+    engine::AudioEngine::instance().setBackend(nullptr);
+    app().music.clear();
+    app().effect.clear();
 }
 
 TEST_F(BridgeTest, AnEndedGameStopsTheSurface) {

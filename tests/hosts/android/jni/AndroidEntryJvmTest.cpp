@@ -190,9 +190,16 @@ TEST(AndroidEntryJvmTest, TheActivitysCallsRunTheGameFromLaunchToItsEnd) {
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(activity.drawFrame());
     }
+    // The sound opened after the first frame: the music asked for at launch starts then, at
+    // the volume set meanwhile.
     std::vector<std::string> audio = activity.drain("com/berryrun/game/AudioHost");
-    ASSERT_FALSE(audio.empty());
-    EXPECT_EQ(audio[0].rfind("playMusic " + assets + "/res/sound/", 0), 0u) << audio[0];
+    const auto music = std::find_if(audio.begin(), audio.end(), [&](const std::string& call) {
+        return call.rfind("playMusic " + assets + "/res/sound/", 0) == 0;
+    });
+    ASSERT_NE(music, audio.end()) << (audio.empty() ? "no sound call" : audio[0]);
+    EXPECT_TRUE(std::all_of(audio.begin(), music, [](const std::string& call) {
+        return call.rfind("setMusicVolume ", 0) == 0;
+    }));
     // The menu is on the surface: hardly a pixel keeps the clear colour.
     const std::vector<unsigned char> pixels = gl.pixelsTopDown();
     std::size_t black = 0;
