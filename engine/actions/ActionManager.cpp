@@ -263,6 +263,7 @@ void ActionManager::update(float dt) {
         history_.push_back({frames_, 1, dt});
     }
     ++frames_;
+    mayShow_ = liveDeferred_ > 0;
     List& stepped = lists_[kStepped];
     const std::size_t count = stepped.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -273,6 +274,7 @@ void ActionManager::update(float dt) {
         }
         Entry& entry = *stepped[i];
         Action* action = entry.action.get();
+        mayShow_ = mayShow_ || (entry.target->isRunning() && entry.target->isVisible());
         action->step(dt);
         if (action->isDone()) {
             retire(entry);

@@ -42,6 +42,9 @@ public:
     // frames it missed, whole rounds skipped, so it shows what it would have shown had it
     // stepped every frame, and off-screen animations cost nothing meanwhile.
     void update(float dt);
+    // Whether the last update may have changed what shows: it stepped an action of a shown
+    // node of the running scene, or frame animations wait to be caught up when drawn.
+    bool lastUpdateMayShow() const { return mayShow_; }
 
 private:
     // Which list holds an entry.
@@ -98,6 +101,7 @@ private:
     std::size_t liveDeferred_ = 0;
     bool updating_ = false;
     bool catchingUp_ = false;
+    bool mayShow_ = false;
 };
 
 } // namespace engine

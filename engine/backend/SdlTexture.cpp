@@ -2,6 +2,9 @@
 
 #include "engine/backend/SdlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture, int width,
@@ -71,6 +74,24 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
         it = opaque_.emplace(key, scanOpaque(rect)).first;
     }
     return it->second;
+}
+
+bool SdlTexture::isOpaqueRegion(const Rect& texels) {
+    // Every texel the region touches, within the image.
+    const int x0 = std::max(0, static_cast<int>(std::floor(texels.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(texels.minY())));
+    const int x1 = std::min(width(), static_cast<int>(std::ceil(texels.maxX())));
+    const int y1 = std::min(height(), static_cast<int>(std::ceil(texels.maxY())));
+    if (x0 >= x1 || y0 >= y1) {
+        return false;
+    }
+    // Scanned each time, not kept: a sprite moving under a panel asks of a new region every
+    // frame. Pixels that cannot be read tell nothing.
+    bool opaque = false;
+    withPixels([&](SDL_Surface* pixels) {
+        opaque = scanOpaque(pixels, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    });
+    return opaque;
 }
 
 bool SdlTexture::scanOpaque(const SDL_Rect& rect) {

@@ -57,6 +57,7 @@ public:
     // True when every texel inside rect (clipped to the image) has full alpha; worked out
     // once per rectangle.
     bool isOpaque(const SDL_Rect& rect);
+    bool isOpaqueRegion(const Rect& texels) override;
 
     // The renderer is going away and frees its textures with it; this one draws no more.
     void detach();

@@ -61,6 +61,7 @@ void Director::swapScene() {
     running_ = next_;
     next_.reset();
     running_->onEnter();
+    markChanged();
 }
 
 // --- the frame -------------------------------------------------------------------
@@ -70,6 +71,9 @@ void Director::mainLoop(float dt) {
     deliverInput();
     scheduler_->update(dt);
     actionManager_->update(dt);
+    if (actionManager_->lastUpdateMayShow()) {
+        markChanged();
+    }
     swapScene();
     if (settings_.renderer && (settings_.renderEveryFrame || settings_.renderNext)) {
         render();
@@ -80,21 +84,72 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::render() {
+    Renderer& renderer = *settings_.renderer;
+    if (!settings_.drawOnlyChanges) {
+        drawScene(renderer);
+        settings_.lastDrawn = true;
+        return;
+    }
+    if (settings_.displayStats) {
+        settings_.redraw = settings_.changed = true; // the readout counts the frames drawn
+    }
+    settings_.lastDrawn = keepFrame();
+    if (!settings_.lastDrawn) {
+        ++settings_.skipped;
+    } else if (!settings_.drawLater) {
+        kept_.replay(renderer);
+    }
+}
+
+void Director::drawScene(Renderer& renderer) {
     if (view_) {
         const Vec2 offset = view_->viewportOffset();
-        settings_.renderer->setViewMapping(view_->scale(), offset.x, offset.y);
+        renderer.setViewMapping(view_->scale(), offset.x, offset.y);
     }
-    settings_.renderer->beginFrame(settings_.clearColor);
+    renderer.beginFrame(settings_.clearColor);
     if (running_) {
-        running_->visit(*settings_.renderer, Transform{});
+        running_->visit(renderer, Transform{});
     }
-    settings_.renderer->endFrame();
+    renderer.endFrame();
+}
+
+bool Director::keepFrame() {
+    if (!settings_.changed && !settings_.redraw) {
+        return false;
+    }
+    // Cleared first: a change made while drawing (a label measuring its new text) has the
+    // next frame looked at again, which costs a walk and draws nothing when it showed here.
+    settings_.changed = false;
+    recorded_.begin(*settings_.renderer);
+    drawScene(recorded_);
+    if (!settings_.redraw && recorded_.showsTheSameAs(kept_)) {
+        return false;
+    }
+    settings_.redraw = false;
+    std::swap(kept_, recorded_);
+    return true;
+}
+
+void Director::drawFrame() {
+    if (!settings_.renderer) {
+        return;
+    }
+    keepFrame();
+    kept_.replay(*settings_.renderer);
+}
+
+void Director::setClearColor(Color4B color) {
+    if (!(color == settings_.clearColor)) {
+        settings_.clearColor = color;
+        markChanged();
+    }
 }
 
 // --- view --------------------------------------------------------------------------
 
 void Director::setView(View* view) {
     view_ = view;
+    requestRedraw();
 }
 
 void Director::resizeFrame(Size frameSize) {
@@ -102,6 +157,7 @@ void Director::resizeFrame(Size frameSize) {
         return;
     }
     view_->setFrameSize(frameSize);
+    requestRedraw();
     // Retained: a node's hook may replace the scene.
     const RefPtr<Scene> running = running_;
     const RefPtr<Scene> next = next_;
@@ -147,6 +203,8 @@ void Director::deliverInput() {
     // Input queued by a handler waits for the next frame.
     std::vector<InputEvent> input;
     input.swap(input_);
+    // Menus show a focus ring only while keys are in use.
+    const bool keys = eventDispatcher_->keysInUse();
     for (const InputEvent& event : input) {
         switch (event.what) {
         case InputEvent::Kind::Key:
@@ -159,6 +217,9 @@ void Director::deliverInput() {
             eventDispatcher_->dispatchPointerMoved();
             break;
         }
+    }
+    if (keys != eventDispatcher_->keysInUse()) {
+        markChanged();
     }
 }
 
@@ -190,6 +251,8 @@ void Director::reset() {
     scheduler.reset();
     AutoreleasePool::instance().drain();
     view_.reset();
+    kept_ = DrawList();
+    recorded_ = DrawList();
     settings_ = Settings{};
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/core/DrawList.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Touch.h"
 
@@ -23,7 +24,8 @@ class View;
 // mainLoop(dt), in this order: work posted to the MainQueue; queued input; the
 // scheduler (node updates and keyed callbacks); the actions; the swap to a
 // scene given to replaceScene; drawing, when a renderer is set and this frame
-// is to be drawn; the autorelease pool.
+// is to be drawn (and, with setDrawOnlyChanges, differs from the last drawn);
+// the autorelease pool.
 class Director {
 public:
     static Director& instance();
@@ -58,12 +60,42 @@ public:
 
     // --- drawing --------------------------------------------------------------
     // Not owned; nullptr draws nothing.
-    void setRenderer(Renderer* renderer) { settings_.renderer = renderer; }
+    void setRenderer(Renderer* renderer) {
+        settings_.renderer = renderer;
+        requestRedraw();
+    }
     Renderer* renderer() const { return settings_.renderer; }
     // When off, only frames announced with setNextFrameRendered() are drawn (headless runs).
     void setRenderEveryFrame(bool every) { settings_.renderEveryFrame = every; }
     void setNextFrameRendered() { settings_.renderNext = true; }
-    void setClearColor(Color4B color) { settings_.clearColor = color; }
+    void setClearColor(Color4B color);
+
+    // --- drawing only what changed -----------------------------------------------
+    // For a host that shows its frames on a display (window, phone, web page): a frame due to
+    // be drawn is drawn only when something that shows has changed since the last frame
+    // drawn, and then only when it draws otherwise than that frame did (a change out of
+    // view draws nothing new); else it is skipped, neither drawn nor presented, and the
+    // display goes on showing the last. Off (headless runs, screenshots, tests), every frame
+    // due is drawn as it always was.
+    void setDrawOnlyChanges(bool on) { settings_.drawOnlyChanges = on; }
+    // Something that shows may have changed: the nodes of the running scene call this from
+    // their setters, the scene swap and the view when they change, the frame's actions when
+    // they step a shown node; the next frame due is looked at again.
+    void markChanged() { settings_.changed = true; }
+    bool hasChanged() const { return settings_.changed; }
+    // The display lost its picture or shows it otherwise (exposed, resized, full screen, a
+    // new GL context): the next frame due is drawn and presented whatever it draws.
+    void requestRedraw() { settings_.redraw = settings_.changed = true; }
+    // Whether the last frame due to be drawn was drawn (with drawLater, kept to be drawn).
+    bool lastFrameDrawn() const { return settings_.lastDrawn; }
+    // Frames due to be drawn that were skipped, since the start or reset().
+    std::uint64_t skippedFrames() const { return settings_.skipped; }
+    // For a host that draws in its surface's own callback (the phone): a frame due that is
+    // not skipped is kept rather than drawn, and drawFrame() draws it when the surface asks.
+    void setDrawLater(bool later) { settings_.drawLater = later; }
+    // Draws the last frame kept, made again first if something changed since: for a surface
+    // that asks for a picture of its own accord, it is always the scene as it stands.
+    void drawFrame();
 
     // --- view -----------------------------------------------------------------
     void setView(View* view);
@@ -110,6 +142,11 @@ private:
     void deliverInput();
     void swapScene();
     void render();
+    // The view's mapping, the clear and the running scene, drawn into `renderer`.
+    void drawScene(Renderer& renderer);
+    // Records the frame when something changed; true when it draws otherwise than the
+    // frame kept before (or a redraw was asked for), and is now the kept one.
+    bool keepFrame();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
@@ -118,6 +155,8 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::vector<InputEvent> input_;
+    DrawList kept_;     // the frame last drawn (or kept to be drawn)
+    DrawList recorded_; // the frame being looked at, compared with kept_
     // What reset() puts back, with the values of a fresh process.
     struct Settings {
         Renderer* renderer = nullptr;
@@ -129,6 +168,12 @@ private:
         bool displayStats = false;
         bool renderEveryFrame = true;
         bool renderNext = false;
+        bool drawOnlyChanges = false;
+        bool drawLater = false;
+        bool changed = true;
+        bool redraw = true;
+        bool lastDrawn = false;
+        std::uint64_t skipped = 0;
     };
     Settings settings_;
 };

@@ -12,6 +12,12 @@ class Texture : public Ref {
 public:
     int width() const { return width_; }
     int height() const { return height_; }
+    // True when every texel of `texels` (origin top left, y down) is known to have full
+    // alpha; a texture that cannot tell says false.
+    virtual bool isOpaqueRegion(const Rect& texels) {
+        (void)texels;
+        return false;
+    }
 
 protected:
     Texture(int width, int height) : width_(width), height_(height) {}

@@ -24,6 +24,7 @@ void Label::setString(const std::string& text) {
     if (text != text_) {
         text_ = text;
         dirty_ = true;
+        markChanged();
     }
 }
 
@@ -31,6 +32,7 @@ void Label::setFontSize(float size) {
     if (size != fontSize_) {
         fontSize_ = size;
         dirty_ = true;
+        markChanged();
     }
 }
 

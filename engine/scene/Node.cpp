@@ -64,6 +64,9 @@ void Node::addChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = nextArrival_++;
     children_.push_back(child);
     childrenDirty_ = true;
+    if (child->visible_) {
+        markChanged();
+    }
     if (running_) {
         child->onEnter();
     }
@@ -92,6 +95,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    if (child->visible_) {
+        markChanged();
+    }
     // Exit and clean up while the child is still in the tree, as its hooks may expect.
     if (running_) {
         child->onExit();
@@ -175,16 +181,31 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& visit) {
 
 // --- properties ----------------------------------------------------------------
 
+void Node::markChanged() const {
+    if (running_ && visible_) {
+        Director::instance().markChanged();
+    }
+}
+
 void Node::setPosition(const Vec2& position) {
-    position_ = position;
+    if (position != position_) {
+        position_ = position;
+        markChanged();
+    }
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
+    if (anchor != anchor_) {
+        anchor_ = anchor;
+        markChanged();
+    }
 }
 
 void Node::setContentSize(const Size& size) {
-    contentSize_ = size;
+    if (size != contentSize_) {
+        contentSize_ = size;
+        markChanged();
+    }
 }
 
 void Node::setScale(float scale) {
@@ -193,11 +214,17 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScaleX(float scale) {
-    scaleX_ = scale;
+    if (scale != scaleX_) {
+        scaleX_ = scale;
+        markChanged();
+    }
 }
 
 void Node::setScaleY(float scale) {
-    scaleY_ = scale;
+    if (scale != scaleY_) {
+        scaleY_ = scale;
+        markChanged();
+    }
 }
 
 void Node::setLocalZOrder(int z) {
@@ -207,6 +234,39 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     if (parent_) {
         parent_->childrenDirty_ = true;
+    }
+    markChanged();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) {
+        return;
+    }
+    visible_ = visible;
+    // Hiding changes the picture as much as showing does.
+    if (running_) {
+        Director::instance().markChanged();
+    }
+}
+
+void Node::setOpacity(unsigned char opacity) {
+    if (opacity != opacity_) {
+        opacity_ = opacity;
+        markChanged();
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled != cascadeOpacity_) {
+        cascadeOpacity_ = enabled;
+        markChanged();
+    }
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color != color_) {
+        color_ = color;
+        markChanged();
     }
 }
 

@@ -63,14 +63,14 @@ public:
     int tag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& name() const { return name_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
-    virtual void setOpacity(unsigned char opacity) { opacity_ = opacity; }
+    virtual void setOpacity(unsigned char opacity);
     unsigned char opacity() const { return opacity_; }
     // Opacity as drawn: own opacity times the parents' when they cascade (layout widgets do).
     unsigned char displayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    void setCascadeOpacityEnabled(bool enabled);
+    virtual void setColor(const Color3B& color);
     const Color3B& color() const { return color_; }
 
     // Content box in the parent's coordinates.
@@ -136,6 +136,10 @@ protected:
     // Draws this node alone when it may show: a sized node only when its box meets the
     // visible area.
     void drawSelf(Renderer& renderer, const Transform& world);
+    // What this node draws changed: the Director draws the next frame (Director::markChanged).
+    // Only a shown node of the running scene can change the picture; setters call this only
+    // when a value really changes.
+    void markChanged() const;
 
 private:
     void setCallbacksPaused(bool paused);

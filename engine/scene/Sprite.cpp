@@ -56,7 +56,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         return;
     }
     catchUpFrame(); // the missed steps come first, as they would have
-    frame_ = frame;
+    if (frame != frame_.get()) {
+        frame_ = frame;
+        markChanged();
+    }
     setTextureRect(frame->rect());
 }
 
@@ -71,8 +74,18 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     catchUpFrame();
-    textureRect_ = rect;
+    if (!(rect == textureRect_)) {
+        textureRect_ = rect;
+        markChanged();
+    }
     setContentSize(Size(rect.size.width, std::abs(rect.size.height)));
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flipped != flippedX_) {
+        flippedX_ = flipped;
+        markChanged();
+    }
 }
 
 void Sprite::draw(Renderer& renderer, const Transform& transform) {

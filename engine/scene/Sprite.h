@@ -43,7 +43,7 @@ public:
         return textureRect_;
     }
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedX(bool flipped);
     bool isFlippedX() const { return flippedX_; }
 
     // One quad of the texture rectangle over the drawn box; nothing without a texture.

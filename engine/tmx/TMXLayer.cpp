@@ -132,6 +132,9 @@ void TMXLayer::removeTileAt(int col, int row) {
         return;
     }
     const std::size_t index = cellIndex(col, row);
+    if (gids_[index] != 0) {
+        markChanged();
+    }
     gids_[index] = 0;
     if (auto it = sprites_.find(index); it != sprites_.end()) {
         removeChild(it->second.sprite.get());

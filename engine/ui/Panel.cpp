@@ -7,8 +7,18 @@
 namespace engine::ui {
 
 void Panel::setBackgroundColor(const Color4B& color) {
-    hasColor_ = true;
-    backgroundColor_ = color;
+    if (!hasColor_ || !(color == backgroundColor_)) {
+        hasColor_ = true;
+        backgroundColor_ = color;
+        markChanged();
+    }
+}
+
+void Panel::clearBackgroundColor() {
+    if (hasColor_) {
+        hasColor_ = false;
+        markChanged();
+    }
 }
 
 bool Panel::setBackgroundImage(const std::string& name, TextureSource source) {

@@ -14,7 +14,7 @@ public:
 
     // Off until set; the colour's own opacity is multiplied by the panel's displayed opacity.
     void setBackgroundColor(const Color4B& color);
-    void clearBackgroundColor() { hasColor_ = false; }
+    void clearBackgroundColor();
     bool hasBackgroundColor() const { return hasColor_; }
     const Color4B& backgroundColor() const { return backgroundColor_; }
     // False (after a log line) when the image cannot be found; the old image stays.

@@ -22,6 +22,7 @@ void Widget::setTouchEnabled(bool enabled) {
         return;
     }
     touchEnabled_ = enabled;
+    markChanged();
     if (enabled) {
         bindListener();
     } else {
@@ -31,6 +32,22 @@ void Widget::setTouchEnabled(bool enabled) {
             setHighlighted(false);
         }
     }
+}
+
+// Enabled, touchable widgets with a callback are the buttons a focus ring goes to: a change
+// there may move the ring.
+void Widget::setEnabled(bool enabled) {
+    if (enabled != enabled_) {
+        enabled_ = enabled;
+        markChanged();
+    }
+}
+
+void Widget::addTouchEventListener(TouchCallback callback) {
+    if (static_cast<bool>(callback) != static_cast<bool>(callback_)) {
+        markChanged();
+    }
+    callback_ = std::move(callback);
 }
 
 void Widget::bindListener() {

@@ -29,10 +29,10 @@ public:
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     // A disabled widget claims no new touches.
-    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // Replaces the callback; an empty one removes it.
-    void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+    void addTouchEventListener(TouchCallback callback);
     bool hasTouchEventListener() const { return static_cast<bool>(callback_); }
     // What a touch that goes down and up inside the widget does, for a key or a controller
     // button: the callback hears began, then ended.

@@ -126,7 +126,13 @@ engine::ui::Widget* FocusRing::focused() {
     };
     if (!listed(focused_.get())) {
         engine::ui::Widget* preferred = preferred_ ? preferred_() : nullptr;
-        focused_ = listed(preferred) ? preferred : all.empty() ? nullptr : all.front();
+        engine::ui::Widget* to = listed(preferred) ? preferred
+                                 : all.empty()     ? nullptr
+                                                   : all.front();
+        if (to != focused_.get()) {
+            focused_ = to;
+            markChanged();
+        }
     }
     return focused_.get();
 }
@@ -170,8 +176,12 @@ void FocusRing::move(FocusSearch::Direction direction) {
         boxes.push_back(worldBox(button));
     }
     const auto at = std::find(all.begin(), all.end(), from) - all.begin();
-    focused_ =
+    engine::ui::Widget* to =
         all[static_cast<std::size_t>(FocusSearch::nearest(boxes, static_cast<int>(at), direction))];
+    if (to != focused_.get()) {
+        focused_ = to;
+        markChanged();
+    }
 }
 
 bool FocusRing::isShown() {

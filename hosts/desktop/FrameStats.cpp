@@ -43,13 +43,13 @@ void FrameStats::frameDrawn(engine::Renderer& renderer, const engine::Rect& visi
 }
 
 bool FrameStats::writeCsv(const std::string& path, std::string& error) const {
-    std::string csv = "frame,time_ms,interval_ms,steps,dropped\n";
+    std::string csv = "frame,time_ms,interval_ms,steps,dropped,presented\n";
     char line[96];
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         const Sample& s = samples_[i];
         const double interval = i == 0 ? 0 : (s.seconds - samples_[i - 1].seconds) * 1e3;
-        std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d\n", i, s.seconds * 1e3, interval,
-                      s.steps, s.dropped);
+        std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%d\n", i, s.seconds * 1e3, interval,
+                      s.steps, s.dropped, s.presented ? 1 : 0);
         csv += line;
     }
     return engine::writeFileAtomically(path, csv.data(), csv.size(), error);

@@ -1,6 +1,7 @@
 #include "hosts/desktop/HostActivity.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -46,12 +47,12 @@ void HostActivity::goSpecificPlatfrom(int code) {
     case kFullScreenAd:
     case kStartAd:
         adSteps_ = kAdSteps;
+        overlayChanged(showAdAreas_);
         break;
     case kShowBanner:
-        banner_ = true;
-        break;
     case kHideBanner:
-        banner_ = false;
+        overlayChanged(showAdAreas_ && banner_ != (code == kShowBanner));
+        banner_ = code == kShowBanner;
         break;
     case kRateApp:
         if (showAdAreas_) {
@@ -81,14 +82,25 @@ void HostActivity::progressNotSaved(const std::string& reason) {
 void HostActivity::showNotice(const std::string& text) {
     notice_ = text;
     noticeSteps_ = kNoticeSteps;
+    overlayChanged(true);
 }
 
 void HostActivity::step() {
     if (adSteps_ > 0) {
         --adSteps_;
+        overlayChanged(showAdAreas_ && adSteps_ == 0);
     }
     if (noticeSteps_ > 0) {
         --noticeSteps_;
+        overlayChanged(noticeSteps_ == 0);
+    }
+}
+
+void HostActivity::overlayChanged(bool changed) {
+    // The overlay is drawn over the scene's frame, outside what the Director compares: a
+    // window that draws only what changed must be told to draw.
+    if (changed) {
+        engine::Director::instance().requestRedraw();
     }
 }
 

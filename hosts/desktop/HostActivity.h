@@ -66,6 +66,8 @@ public:
 private:
     void report(const HostRequest& request);
     void showNotice(const std::string& text);
+    // Tells the Director when what draw() shows has changed.
+    static void overlayChanged(bool changed);
     // Draws text centred in box, tinted.
     void drawText(engine::Renderer& renderer, const std::string& text, float size,
                   const engine::Rect& box, engine::Color3B color);

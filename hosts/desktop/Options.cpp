@@ -156,8 +156,9 @@ const std::vector<Flag>& flags() {
          "frame's (default 960x540); an input script's 'resize W H' changes it later",
          Runs::Both, frameSize},
         {"--frame-stats", "FILE",
-         "window only: at exit, write each displayed frame's time, interval, steps run and "
-         "steps dropped to FILE as CSV",
+         "window only: at exit, write each frame's time, interval, steps run, steps dropped "
+         "and whether it was presented (0: nothing that shows had changed, so it was neither "
+         "drawn nor presented) to FILE as CSV",
          Runs::Both, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
         {"--show-ad-areas", nullptr,
          "draw where a phone would show its banner, full-screen ad and store page (for "

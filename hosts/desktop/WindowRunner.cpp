@@ -57,6 +57,8 @@ int WindowRunner::run() {
     resized();
     director.setRenderer(overlay_.get());
     director.setRenderEveryFrame(false);
+    // A screen where nothing moves costs no drawing and no present.
+    director.setDrawOnlyChanges(true);
     hooks_.beforeLaunch();
     engine::Application::instance()->applicationDidFinishLaunching();
     hooks_.afterLaunch();
@@ -139,7 +141,7 @@ void WindowRunner::loop() {
             const auto ticks = clock_.now() - startTicks_;
             frameLog_.record(static_cast<double>(ticks) /
                                  static_cast<double>(clock_.ticksPerSecond()),
-                             due, dropped);
+                             due, dropped, director.lastFrameDrawn());
         }
         if (options_.frames && stepsRun_ >= *options_.frames) {
             break;
@@ -231,7 +233,9 @@ void WindowRunner::windowEvent(const SDL_WindowEvent& event) {
         resized();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        // What the window showed may be gone.
         redraw_ = true;
+        engine::Director::instance().requestRedraw();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         minimised_ = true;
@@ -260,6 +264,7 @@ void WindowRunner::resized() {
     input_->setWindowSize(windowW, windowH, static_cast<int>(output.width),
                           static_cast<int>(output.height));
     engine::Director::instance().resizeFrame(output);
+    engine::Director::instance().requestRedraw(); // also at the same size: a new full screen
     redraw_ = true;
     hooks_.frameResized(static_cast<int>(output.width), static_cast<int>(output.height));
 }
@@ -271,6 +276,7 @@ void WindowRunner::toggleFullScreen() {
 void WindowRunner::setFullScreen(bool full) {
     rememberWindowed();
     SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    engine::Director::instance().requestRedraw();
     settings_.fullScreen = full; // the options panel shows it
 }
 
