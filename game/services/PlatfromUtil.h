@@ -25,8 +25,9 @@ class PlatfromUtil {
 public:
     PlatfromUtil() = delete;
 
-    // The host's bridge (not owned; it must outlive its use), set by the host at start-up;
-    // nullptr for none. Returns the one it replaces.
+    // The host's bridge (not owned; it must outlive its use), set by the host at start-up
+    // through HostApi::setHost, which also sends it the store's failures; nullptr for none.
+    // Returns the one it replaces.
     static HostBridge* setHost(HostBridge* host);
     static HostBridge* host() { return host_; }
 
