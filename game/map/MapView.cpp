@@ -30,6 +30,9 @@ constexpr float kCellReach = 2 * kMapCellSize;
 // busiest level (level 10 laid end to end 100 times, 14700, still loads), and a map that
 // full still plays at 60 frames a second.
 constexpr std::size_t kMaxObjects = 20000;
+// The gids whose "type" is looked up once at load. A designer's tileset may start at any gid
+// below 2^28; those past this are looked up by name on the rare probe that meets one.
+constexpr std::uint32_t kTabulatedGids = 1u << 16;
 
 // The land codes the land scan makes an object of.
 bool spawnsObject(int landType) {
@@ -177,6 +180,7 @@ void MapView::tabulateTypes() {
             }
         }
     }
+    largest = std::min(largest, kTabulatedGids - 1);
     m_gidTypes.assign(static_cast<std::size_t>(largest) + 1, GidType{});
     for (std::uint32_t gid = 0; gid <= largest; ++gid) {
         GidType& entry = m_gidTypes[gid];
