@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -248,7 +249,12 @@ TEST_F(PlayTest, TraceAndRecordGoIntoAFifoOnlyWhenSomethingReadsIt) {
     ::close(writer);
     drain.join();
     ::close(reader);
-    EXPECT_EQ(piped, slurp(path("trace")));
+    // The configuration download ends when it ends: its log lines may fall in any frame.
+    const auto withoutDownload = [](const std::string& trace) {
+        static const std::regex download(R"(\{"log":"(response|error buffer)[^"]*"\},?)");
+        return std::regex_replace(std::regex_replace(trace, download, ""), std::regex(",\\]"), "]");
+    };
+    EXPECT_EQ(withoutDownload(piped), withoutDownload(slurp(path("trace"))));
     EXPECT_TRUE(fs::is_fifo(path("fifo")));
 }
 
