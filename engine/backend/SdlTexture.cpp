@@ -87,10 +87,12 @@ bool SdlTexture::isOpaqueRegion(const Rect& texels) {
     }
     // Scanned each time, not kept: a sprite moving under a panel asks of a new region every
     // frame. Pixels that cannot be read tell nothing.
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (!mask_.empty()) {
+        return mask_.opaque(rect);
+    }
     bool opaque = false;
-    withPixels([&](SDL_Surface* pixels) {
-        opaque = scanOpaque(pixels, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-    });
+    withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
     return opaque;
 }
 
