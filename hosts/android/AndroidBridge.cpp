@@ -18,6 +18,7 @@ void AndroidBridge::surfaceCreated() {
     if (renderer_) {
         renderer_->contextCreated();
     }
+    engine::Director::instance().requestRedraw();
 }
 
 void AndroidBridge::surfaceChanged(int width, int height) {
@@ -36,15 +37,19 @@ void AndroidBridge::surfaceChanged(int width, int height) {
         renderer_->setOutputSize(width, height);
         director.setRenderer(renderer_);
     }
-    // Several steps may run per drawn frame; only the last is drawn.
+    // Several steps may run per drawn frame; only the last is drawn, and only when it shows
+    // something new, in the surface's own callback (drawFrame).
     director.setRenderEveryFrame(false);
+    director.setDrawOnlyChanges(true);
+    director.setDrawLater(true);
+    director.requestRedraw();
     if (!launched_) {
         launched_ = true;
         engine::Application::instance()->applicationDidFinishLaunching();
     }
 }
 
-FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
+FrameResult AndroidBridge::step(std::int64_t nowNanos) {
     engine::Director& director = engine::Director::instance();
     if (ended_) {
         return {false, 0};
@@ -60,8 +65,16 @@ FrameResult AndroidBridge::drawFrame(std::int64_t nowNanos) {
     if (steps == 0) {
         return {true, loop_.ticksUntilNextStep()};
     }
-    drawn_ = engine::FrameLoop::run(steps) > 0 || drawn_;
-    return {!ended_, 0};
+    const bool draw = engine::FrameLoop::run(steps) > 0 && director.lastFrameDrawn();
+    return {!ended_, 0, draw};
+}
+
+void AndroidBridge::drawFrame() {
+    if (!launched_) {
+        return;
+    }
+    engine::Director::instance().drawFrame();
+    drawn_ = true;
 }
 
 void AndroidBridge::touch(engine::TouchKind kind, int pointerId, float x, float y) {

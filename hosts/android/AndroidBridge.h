@@ -17,13 +17,16 @@ class GlesRenderer;
 
 namespace android_host {
 
-// What the host's draw callback should do next.
+// What the host should do after a step.
 struct FrameResult {
     // False once the game has ended (gameEnded): the activity finishes.
     bool running = true;
-    // Above zero when no step was due yet: wait this long, then call drawFrame again, so the
-    // frame shown is always a fresh one.
+    // Above zero when no step was due yet: wait this long, then call step again, so every
+    // display refresh steps the game.
     std::int64_t waitNanos = 0;
+    // The steps made a frame that shows something new: the surface should ask for a
+    // picture (drawFrame). Nothing new, and the surface keeps the one it shows.
+    bool draw = false;
 };
 
 // The phone host's glue between the activity's callbacks and the engine, free of any
@@ -48,9 +51,12 @@ public:
     void surfaceCreated();
     // The surface's size in pixels. The first call launches the application.
     void surfaceChanged(int width, int height);
-    // Steps the game at its fixed step over `nowNanos` (a monotonic clock) and draws the
-    // last step.
-    FrameResult drawFrame(std::int64_t nowNanos);
+    // Steps the game at its fixed step over `nowNanos` (a monotonic clock), once per display
+    // refresh; the last step's frame is kept for drawFrame when it shows something new.
+    FrameResult step(std::int64_t nowNanos);
+    // Draws the kept frame, or the scene as it stands when it changed since: the surface's
+    // render callback, which it makes when asked and of its own accord (a new surface).
+    void drawFrame();
 
     // A pointer went down, moved, went up or was cancelled. Moves and ends of a pointer that
     // is not down are dropped, as is everything before launch.
@@ -62,7 +68,7 @@ public:
     // ended both do nothing.
     void pause();
     void resume();
-    // The game has ended (its host bridge's notice): drawFrame answers that the activity
+    // The game has ended (its host bridge's notice): step answers that the activity
     // finishes, and nothing is stepped or hooked any more.
     void gameEnded() { ended_ = true; }
 

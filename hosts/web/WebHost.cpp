@@ -70,6 +70,8 @@ void WebHost::resize(int width, int height) {
     renderer_.setOutputSize(width, height);
     if (director.view()) {
         director.resizeFrame(frame);
+        // A canvas given its size again is cleared, even at the size it had.
+        director.requestRedraw();
         hooks_.frameResized(width, height);
         return;
     }
@@ -77,6 +79,9 @@ void WebHost::resize(int width, int height) {
     director.resizeFrame(frame);
     director.setRenderer(&renderer_);
     director.setRenderEveryFrame(false);
+    // An animation frame that draws nothing leaves the canvas as it was: a page where
+    // nothing moves costs the fixed step alone.
+    director.setDrawOnlyChanges(true);
     hooks_.frameResized(width, height);
     hooks_.beforeLaunch();
     desktop::DesktopServices::launch();
@@ -217,6 +222,7 @@ void WebHost::setAway(bool away) {
         app->applicationDidEnterBackground();
     } else {
         app->applicationWillEnterForeground();
+        engine::Director::instance().requestRedraw(); // a hidden page's canvas may be dropped
     }
     hooks_.appMoved(away);
 }
@@ -224,6 +230,7 @@ void WebHost::setAway(bool away) {
 void WebHost::contextRestored() {
     renderer_.contextCreated();
     if (launched_) {
+        engine::Director::instance().requestRedraw();
         engine::Director::instance().setNextFrameRendered();
     }
 }

@@ -115,18 +115,26 @@ void nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {
     }
 }
 
-// False once the game has ended. Waits inside when no step is due yet, so every frame the
-// surface shows is freshly drawn.
-jboolean nativeDrawFrame(JNIEnv*, jclass) {
+// Steps the game once per display refresh: 1 when the steps made a frame that shows
+// something new (the surface is asked to render it), 0 when not, -1 once the game has ended.
+// Waits inside when no step is due yet, so every refresh steps the game.
+jint nativeStep(JNIEnv*, jclass) {
     if (!nativeHost()) {
-        return JNI_TRUE;
+        return 0;
     }
     for (;;) {
-        const android_host::FrameResult result = nativeHost()->bridge.drawFrame(nowNanos());
+        const android_host::FrameResult result = nativeHost()->bridge.step(nowNanos());
         if (result.waitNanos <= 0) {
-            return result.running ? JNI_TRUE : JNI_FALSE;
+            return !result.running ? -1 : result.draw ? 1 : 0;
         }
         std::this_thread::sleep_for(std::chrono::nanoseconds(result.waitNanos));
+    }
+}
+
+// The surface's render callback: draws the frame the steps kept (or the scene as it stands).
+void nativeDrawFrame(JNIEnv*, jclass) {
+    if (nativeHost()) {
+        nativeHost()->bridge.drawFrame();
     }
 }
 
@@ -185,7 +193,8 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
         method("nativeGlContextAttrs", "()[I", nativeGlContextAttrs),
         method("nativeSurfaceCreated", "()V", nativeSurfaceCreated),
         method("nativeSurfaceChanged", "(II)V", nativeSurfaceChanged),
-        method("nativeDrawFrame", "()Z", nativeDrawFrame),
+        method("nativeStep", "()I", nativeStep),
+        method("nativeDrawFrame", "()V", nativeDrawFrame),
         method("nativeTouch", "(IIFF)V", nativeTouch),
         method("nativeBackKey", "(Z)V", nativeBackKey),
         method("nativePause", "()V", nativePause),

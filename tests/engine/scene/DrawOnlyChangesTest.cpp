@@ -187,8 +187,7 @@ TEST_F(DrawOnlyChanges, AMoveUnderAnOpaqueFillDrawsNothingAndUnderATranslucentOn
 // What lies under a quad's opaque texels is hidden, whichever way the quad is mirrored: the
 // texture is opaque in the left half of its texels, so a flipped quad hides its right half.
 TEST_F(DrawOnlyChanges, AQuadHidesWhatLiesUnderItsOpaqueTexelsOnlyAsMirrored) {
-    RefPtr<Texture> half(new HalfOpaqueTexture());
-    half->release(); // the RefPtr holds the one reference
+    RefPtr<Texture> half(engine::create<HalfOpaqueTexture>());
     Sprite* panel =
         Sprite::createWithSpriteFrame(SpriteFrame::create(half.get(), Rect(0, 0, 100, 100)));
     panel->setAnchorPoint(Vec2(0, 0));

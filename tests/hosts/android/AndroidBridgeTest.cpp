@@ -9,6 +9,8 @@
 #include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/FakeRenderer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,7 @@ protected:
     // Launches on a surface of that size and listens to every touch and key from then on.
     void launch(int width, int height) {
         bridge_.surfaceChanged(width, height);
+        Director::instance().setRenderer(&renderer_);
         auto* touches = engine::EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
             seen_.push_back({TouchKind::Began, t->id(), t->location()});
@@ -111,12 +114,16 @@ protected:
         events.addEventListenerWithFixedPriority(keys, 1);
     }
 
-    // What the GL thread does for one onDrawFrame: draw, waiting when the bridge asks.
+    // What the GL thread does for one display refresh: a step, waiting when the bridge asks,
+    // and the render it asks for.
     FrameResult drawOnce() {
-        FrameResult result = bridge_.drawFrame(now_);
+        FrameResult result = bridge_.step(now_);
         while (result.waitNanos > 0) {
             now_ += result.waitNanos;
-            result = bridge_.drawFrame(now_);
+            result = bridge_.step(now_);
+        }
+        if (result.draw) {
+            bridge_.drawFrame();
         }
         return result;
     }
@@ -131,6 +138,7 @@ protected:
         }
     }
 
+    testsupport::FakeRenderer renderer_;
     AndroidBridge bridge_{nullptr};
     std::int64_t now_ = 5 * kSecond;
     std::vector<SeenTouch> seen_;
@@ -140,7 +148,7 @@ protected:
 TEST_F(BridgeTest, FirstSurfaceLaunchesOnceAndLaterSizesRefitTheScreens) {
     EXPECT_FALSE(bridge_.isLaunched());
     bridge_.touch(TouchKind::Began, 0, 10, 10); // nothing runs yet: dropped
-    bridge_.drawFrame(now_);
+    bridge_.step(now_);
     EXPECT_TRUE(app().hooks.empty());
     EXPECT_EQ(Director::instance().view(), nullptr);
 
@@ -314,6 +322,29 @@ TEST_F(BridgeTest, TheSoundOpensOnceTheFirstFrameIsShownWithTheMusicAskedForMean
     engine::AudioEngine::instance().setBackend(nullptr);
     app().music.clear();
     app().effect.clear();
+}
+
+// The surface renders when a step made a frame that shows something new, and a new GL
+// context renders again; asked of its own accord, it renders the kept frame.
+TEST_F(BridgeTest, OnlyAFrameShowingSomethingNewIsRenderedAndANewSurfaceRendersAgain) {
+    launch(960, 540);
+    engine::Texture* texture = engine::create<testsupport::FakeTexture>(10, 10);
+    Director::instance().runningScene()->addChild(engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 10, 10))));
+    EXPECT_TRUE(drawOnce().draw);
+    ASSERT_EQ(renderer_.quads.size(), 1u);
+    EXPECT_FALSE(drawOnce().draw);
+    EXPECT_FALSE(drawOnce().draw);
+    EXPECT_EQ(renderer_.quads.size(), 1u) << "nothing drawn while nothing changed";
+
+    Director::instance().runningScene()->setPosition(10, 0);
+    EXPECT_TRUE(drawOnce().draw);
+    EXPECT_EQ(renderer_.quads.size(), 2u);
+    bridge_.surfaceCreated();
+    EXPECT_TRUE(drawOnce().draw);
+    bridge_.drawFrame();
+    EXPECT_EQ(renderer_.quads.size(), 4u);
+    EXPECT_EQ(renderer_.quads[3].destination, renderer_.quads[2].destination);
 }
 
 TEST_F(BridgeTest, AnEndedGameStopsTheSurface) {

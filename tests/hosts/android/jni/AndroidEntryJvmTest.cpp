@@ -87,11 +87,15 @@ public:
         check();
     }
 
+    // One display refresh: a step, and the render it asks for; false once the game ended.
     bool drawFrame() {
-        const jboolean running =
-            env_->CallStaticBooleanMethod(natives_, method("nativeDrawFrame", "()Z"));
+        const jint result = env_->CallStaticIntMethod(natives_, method("nativeStep", "()I"));
         check();
-        return running == JNI_TRUE;
+        if (result > 0) {
+            env_->CallStaticVoidMethod(natives_, method("nativeDrawFrame", "()V"));
+            check();
+        }
+        return result >= 0;
     }
 
     std::vector<int> glContextAttrs() {

@@ -9,6 +9,9 @@ import javax.microedition.khronos.egl.EGLDisplay;
 import javax.microedition.khronos.opengles.GL10;
 
 public class GLSurfaceView extends SurfaceView {
+    public static final int RENDERMODE_WHEN_DIRTY = 0;
+    public static final int RENDERMODE_CONTINUOUSLY = 1;
+
     public GLSurfaceView(Context context) {
         super(context);
         throw new RuntimeException("Stub!");
@@ -31,6 +34,10 @@ public class GLSurfaceView extends SurfaceView {
     public void onResume() { throw new RuntimeException("Stub!"); }
 
     public void queueEvent(Runnable r) { throw new RuntimeException("Stub!"); }
+
+    public void setRenderMode(int renderMode) { throw new RuntimeException("Stub!"); }
+
+    public void requestRender() { throw new RuntimeException("Stub!"); }
 
     public interface Renderer {
         void onSurfaceCreated(GL10 gl, EGLConfig config);

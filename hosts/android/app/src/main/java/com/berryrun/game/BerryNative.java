@@ -19,8 +19,14 @@ final class BerryNative {
 
     static native void nativeSurfaceChanged(int width, int height);
 
-    /** Steps and draws one frame; false once the game has ended. */
-    static native boolean nativeDrawFrame();
+    /**
+     * Steps the game, once per display refresh: 1 when a new frame is to be drawn (ask the
+     * surface to render), 0 when the surface keeps what it shows, -1 once the game has ended.
+     */
+    static native int nativeStep();
+
+    /** Draws the frame the steps kept; the surface's render callback. */
+    static native void nativeDrawFrame();
 
     /** kind: 0 down, 1 move, 2 up, 3 cancel; x and y in surface pixels, y down. */
     static native void nativeTouch(int kind, int pointerId, float x, float y);

@@ -2,7 +2,10 @@ package com.berryrun.game;
 
 import android.annotation.SuppressLint;
 import android.opengl.GLSurfaceView;
+import android.view.Choreographer;
 import android.view.MotionEvent;
+
+import java.util.concurrent.atomic.AtomicBoolean;
 
 import javax.microedition.khronos.egl.EGL10;
 import javax.microedition.khronos.egl.EGLConfig;
@@ -11,10 +14,41 @@ import javax.microedition.khronos.opengles.GL10;
 
 /**
  * The game's GL surface. Its render thread is the game's main thread: touches and keys
- * arrive on the UI thread and are queued onto it, and each frame steps the game there.
+ * arrive on the UI thread and are queued onto it, and each display refresh steps the game
+ * there. It renders only when asked: a step that made a frame showing something new asks,
+ * so a screen where nothing moves is neither drawn nor swapped.
  */
 @SuppressLint("ViewConstructor")
 final class GameSurfaceView extends GLSurfaceView {
+    private final AppActivity activity;
+    // A step waits on the render thread; one at a time, however slow that thread is.
+    private final AtomicBoolean stepQueued = new AtomicBoolean(false);
+    private boolean refreshing;
+    private final Runnable step = new Runnable() {
+        @Override
+        public void run() {
+            stepQueued.set(false);
+            final int result = BerryNative.nativeStep();
+            if (result > 0) {
+                requestRender();
+            } else if (result < 0) {
+                activity.runOnUiThread(activity::finishGame);
+            }
+        }
+    };
+    private final Choreographer.FrameCallback refresh = new Choreographer.FrameCallback() {
+        @Override
+        public void doFrame(long frameTimeNanos) {
+            if (!refreshing) {
+                return;
+            }
+            if (stepQueued.compareAndSet(false, true)) {
+                queueEvent(step);
+            }
+            Choreographer.getInstance().postFrameCallback(this);
+        }
+    };
+
     private static final int EGL_OPENGL_ES2_BIT = 4;
     private static final int DOWN = 0;
     private static final int MOVE = 1;
@@ -23,6 +57,7 @@ final class GameSurfaceView extends GLSurfaceView {
 
     GameSurfaceView(AppActivity activity, int[] attrs) {
         super(activity);
+        this.activity = activity;
         setEGLContextClientVersion(2);
         setEGLConfigChooser(new ConfigChooser(attrs));
         // Keeps the textures across a pause where the device allows it; where it does not,
@@ -41,11 +76,24 @@ final class GameSurfaceView extends GLSurfaceView {
 
             @Override
             public void onDrawFrame(GL10 unused) {
-                if (!BerryNative.nativeDrawFrame()) {
-                    activity.runOnUiThread(activity::finishGame);
-                }
+                BerryNative.nativeDrawFrame();
             }
         });
+        setRenderMode(RENDERMODE_WHEN_DIRTY);
+    }
+
+    @Override
+    public void onResume() {
+        super.onResume();
+        refreshing = true;
+        Choreographer.getInstance().postFrameCallback(refresh);
+    }
+
+    @Override
+    public void onPause() {
+        refreshing = false;
+        Choreographer.getInstance().removeFrameCallback(refresh);
+        super.onPause();
     }
 
     void queueBackKey(boolean pressed) {
