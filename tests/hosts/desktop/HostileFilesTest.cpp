@@ -6,6 +6,7 @@
 #include "engine/backend/ImageDecoder.h"
 #include "engine/backend/KeyMap.h"
 #include "engine/backend/MixerAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -97,8 +98,12 @@ const Reader kReaders[] = {
      }},
     {"layout", "Scene.csb", R"({"root": {"type": "Node"}})",
      [](const testsupport::TempDir&, const std::string& path) {
-         return logged(
-             [&] { return engine::ui::LayoutReader::createNodeWithFile(path) == nullptr; });
+         return logged([&] {
+             const bool refused = engine::ui::LayoutReader::createNodeWithFile(path) == nullptr;
+             // A node read from a whole mark is autoreleased; no frame drains it here.
+             engine::AutoreleasePool::instance().drain();
+             return refused;
+         });
      }},
     {"sprite sheet", "sheet.json", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
