@@ -97,6 +97,8 @@ TEST_F(InputAndPauseTest, APressShorterThanAFrameCountsForOneStep) {
         {"key 300 down", "key 300 up", Effect::Jump}, // controller A
         {"press jump", "release jump", Effect::Jump},
         {"key 306 down", "key 306 up", Effect::Pause}, // Start
+        {"key 1 down", "key 1 up", Effect::Pause},     // the Pause key
+        {"key 304 down", "key 304 up", Effect::Pause}, // controller Back
         {"key 6 down", "key 6 up", Effect::Pause},     // Escape
         {"key 7 down", "key 7 up", Effect::Pause},     // Backspace
         {"key 301 down", "key 301 up", Effect::Pause}, // controller B
