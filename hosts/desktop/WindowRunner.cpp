@@ -42,7 +42,7 @@ int WindowRunner::run() {
     if (!open()) {
         return 1;
     }
-    // The sound device is opened once the first frame is on screen (see openSound): music
+    // The sound device is opened once the first frame is on screen (see openDevices): music
     // asked for until then waits for it.
     auto deferred = std::make_unique<engine::DeferredAudioBackend>();
     sound_ = deferred.get();
@@ -78,7 +78,7 @@ int WindowRunner::run() {
 }
 
 bool WindowRunner::open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "berry-run: cannot start the display: %s\n", SDL_GetError());
         return false;
     }
@@ -136,7 +136,7 @@ void WindowRunner::loop() {
         }
         const int dropped = loop_.droppedSteps();
         steps(due);
-        openSound();
+        openDevices();
         if (!options_.frameStatsFile.empty()) {
             const auto ticks = clock_.now() - startTicks_;
             frameLog_.record(static_cast<double>(ticks) /
@@ -162,8 +162,12 @@ void WindowRunner::steps(int count) {
     redraw_ = false;
 }
 
-void WindowRunner::openSound() {
+void WindowRunner::openDevices() {
     if (sound_ && !sound_->attached()) {
+        // Pads already plugged in are reported as added once the subsystem starts.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            std::fprintf(stderr, "berry-run: no game controllers: %s\n", SDL_GetError());
+        }
         // What the device answers is the host's, not the game's: a headless replay of a trace
         // has no device, so its log line goes to stderr alone, as it did before the launch.
         const engine::LogSink game = engine::setLogSink(nullptr);
