@@ -53,15 +53,12 @@ public:
     }
     // The TileType code of the cell; kTileTypeEmpty outside the map.
     int getTileTypeforPos(const engine::Vec2& tileCoord) const {
-        if (tileCoord.y >= m_fRows || tileCoord.x >= m_fColumns || tileCoord.y < 0 ||
-            tileCoord.x < 0) {
-            return kTileTypeEmpty;
+        if (!(tileCoord.x >= 0 && tileCoord.y >= 0 && tileCoord.x < m_fColumns &&
+              tileCoord.y < m_fRows)) {
+            return kTileTypeEmpty; // outside, or not a number
         }
         const int column = static_cast<int>(tileCoord.x);
         const int row = static_cast<int>(tileCoord.y);
-        if (column >= m_iColumns || row >= m_iRows) {
-            return kTileTypeEmpty; // not a number
-        }
         const int code = m_cellTypes[static_cast<std::size_t>(column) * m_iRows + row];
         return code != kUntabulated ? code : cellTypeOf(column, row);
     }

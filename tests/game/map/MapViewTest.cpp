@@ -5,6 +5,7 @@
 #include "game/enemies/EnemySnail.h"
 #include "tests/support/LogCapture.h"
 
+#include <cmath>
 #include <typeinfo>
 
 using engine::Vec2;
@@ -78,6 +79,8 @@ TEST_F(MapViewTest, TileQueryLetsLandWinOverWaterAndIsTotal) {
         {{-1, 7}, kTileTypeEmpty},    //
         {{6, 7}, kTileTypeEmpty},     //
         {{-1e9f, 1e9f}, kTileTypeEmpty},
+        {{std::nanf(""), 7}, kTileTypeEmpty},
+        {{3, std::nanf("")}, kTileTypeEmpty},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(map->getTileTypeforPos(c.tile), c.code) << c.tile.x << "," << c.tile.y;
