@@ -91,15 +91,17 @@ SDL_Texture* ScaledTextureCache::getRepeated(SdlTexture& texture, const SDL_Rect
 SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     const SDL_Rect source{key.x, key.y, key.w, key.h};
     SDL_Surface* copy = nullptr;
-    texture.withPixels([&](SDL_Surface* pixels) {
+    const bool read = texture.withPixels([&](SDL_Surface* pixels) {
         copy = ImageResampler::resample(pixels, source, key.dstW, key.dstH, key.flipX, key.flipY);
     });
-    if (!copy) {
-        return nullptr;
+    SDL_Texture* made = nullptr;
+    if (!read && key.tint == 0xffffffffu) {
+        made = drawCopy(texture, source, key);
+    } else if (copy) {
+        applyTint(copy, key.tint);
+        made = upload(copy);
+        SDL_FreeSurface(copy);
     }
-    applyTint(copy, key.tint);
-    SDL_Texture* made = upload(copy);
-    SDL_FreeSurface(copy);
     if (!made) {
         return nullptr;
     }
@@ -109,6 +111,44 @@ SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     while (bytes_ > kBudgetBytes && evictOldest()) {
     }
     return made;
+}
+
+SDL_Texture* ScaledTextureCache::drawCopy(SdlTexture& texture, const SDL_Rect& source,
+                                          const Key& key) {
+    SDL_Texture* image = texture.sdlTexture();
+    if (!image || !SDL_RenderTargetSupported(renderer_)) {
+        return nullptr;
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, key.dstW, key.dstH);
+    if (!made) {
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The texels as sampled, alpha and all, for the copy to be drawn as the image would be.
+    SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(image, 255, 255, 255);
+    SDL_SetTextureAlphaMod(image, 255);
+    const SDL_Rect whole{0, 0, key.dstW, key.dstH};
+    const int flip = (key.flipX ? SDL_FLIP_HORIZONTAL : 0) | (key.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, key.dstW, key.dstH, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read back and made a plain texture: llvmpipe samples a texture it drew into far more
+    // slowly than one uploaded.
+    const bool drawn = pixels &&
+                       SDL_RenderCopyEx(renderer_, image, &source, &whole, 0.0, nullptr,
+                                        static_cast<SDL_RendererFlip>(flip)) == 0 &&
+                       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                            pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_DestroyTexture(made);
+    SDL_Texture* copy = drawn ? upload(pixels) : nullptr;
+    SDL_FreeSurface(pixels);
+    return copy;
 }
 
 SDL_Texture* ScaledTextureCache::upload(SDL_Renderer* renderer, SDL_Surface* pixels, Uint32 format,

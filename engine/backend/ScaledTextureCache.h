@@ -13,8 +13,9 @@ class SdlTexture;
 // Copies of texture rectangles resampled to the size they are drawn at (and mirrored when
 // drawn flipped, and with a colour and an opacity multiplied in), made once and reused, so
 // that a sprite drawn at a constant scale and tint costs a plain copy per frame: SDL's
-// software blitter is many times slower with modulation than without. Copies not drawn for
-// a while are dropped, and the oldest go first when the cache grows past its budget.
+// software blitter is many times slower with modulation than without, and a GPU copies
+// faster than it filters. Copies not drawn for a while are dropped, and the oldest go first
+// when the cache grows past its budget.
 class ScaledTextureCache {
 public:
     // Textures are made in uploadFormat (SDL_PIXELFORMAT_UNKNOWN: as SDL picks).
@@ -87,6 +88,9 @@ private:
     static Key keyOf(const SdlTexture& texture, const SDL_Rect& source, const Look& look);
     SDL_Texture* find(const Key& key);
     SDL_Texture* make(SdlTexture& texture, const Key& key);
+    // A GPU keeps no pixels of an image from a file: its untinted copy is drawn there,
+    // filtered as drawing the image at that size would filter it, and read back.
+    SDL_Texture* drawCopy(SdlTexture& texture, const SDL_Rect& source, const Key& key);
     // False when every copy was drawn this frame.
     bool evictOldest();
 

@@ -1,5 +1,6 @@
 #include "engine/backend/SdlRenderer.h"
 
+#include "engine/backend/CoveredRows.h"
 #include "engine/backend/ImageDecoder.h"
 #include "engine/backend/SdlTexture.h"
 #include "engine/base/ImageHeader.h"
@@ -88,6 +89,7 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
         texture->replaceTexture(copy);
     }
     scaled_.setRenderer(renderer);
+    pending_.clear(); // drawings on the old renderer
     SDL_DestroyRenderer(renderer_);
     if (target_) {
         SDL_FreeSurface(target_);
@@ -271,6 +273,8 @@ Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
 }
 
 void SdlRenderer::forgetTexture(SdlTexture* texture) {
+    // Its drawings so far (and its copies') go to SDL before it, and they, are destroyed.
+    flush();
     textures_.erase(texture);
     if (const auto job = prefetching_.find(texture); job != prefetching_.end()) {
         prefetch_.drop(*job->second);
@@ -294,9 +298,15 @@ Size SdlRenderer::outputSize() const {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    pending_.clear();
+    pending_.push_back({nullptr,
+                        {},
+                        {0, 0, outputW_, outputH_},
+                        SDL_BLENDMODE_NONE,
+                        {clear.r, clear.g, clear.b, clear.a},
+                        SDL_FLIP_NONE,
+                        false,
+                        true});
     drawCount_ = 0;
 }
 
@@ -333,6 +343,7 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     }
     const bool tinted =
         quad.opacity != 255 || quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255;
+    const bool opaque = quad.opacity == 255 && texture->isOpaque(source);
     // In software, a colour and opacity drawn again go into a cached copy (see
     // ScaledTextureCache); a GPU modulates for free.
     const bool resized = source.w != dest.w || source.h != dest.h || quad.flipX || quad.flipY;
@@ -345,10 +356,17 @@ void SdlRenderer::draw(const DrawQuad& quad) {
         foldTint = drawn != nullptr;
         look.tint = {255, 255, 255, 255};
     }
+    // A GPU scales and mirrors as it samples; software needs the resampled copies, whose
+    // exact pixels the headless pictures and the tests are made of. A picture drawn again at
+    // the same size comes from such a copy on a GPU too: a plain copy is the cheapest thing a
+    // GPU draws (llvmpipe's filtering costs more than the copy), and a screen's pictures
+    // mostly stay at their size from frame to frame.
+    bool gpuScales = resized && !software_;
+    if (gpuScales) {
+        drawn = scaled_.getRepeated(*texture, source, look);
+        gpuScales = drawn == nullptr;
+    }
     const SDL_Rect* from = nullptr;
-    // A GPU scales and mirrors as it samples; only software needs the resampled copies,
-    // whose exact pixels the headless pictures and the tests are made of.
-    const bool gpuScales = resized && !software_;
     if (!drawn && resized && !gpuScales) {
         drawn = scaled_.get(*texture, source, look);
     } else if (!drawn) {
@@ -358,23 +376,14 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     if (!drawn) {
         return;
     }
-    const bool opaque = quad.opacity == 255 && texture->isOpaque(source);
-    SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (foldTint) {
-        SDL_SetTextureColorMod(drawn, 255, 255, 255);
-        SDL_SetTextureAlphaMod(drawn, 255);
-    } else {
-        SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
-        SDL_SetTextureAlphaMod(drawn, quad.opacity);
-    }
-    if (gpuScales) {
-        const int flip =
-            (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(renderer_, drawn, from, &dest, 0.0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
-    } else {
-        SDL_RenderCopy(renderer_, drawn, from, &dest);
-    }
+    const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Color tint = foldTint
+                               ? SDL_Color{255, 255, 255, 255}
+                               : SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
+    // A copy is exactly the size it is drawn at.
+    pending_.push_back({drawn, from ? *from : SDL_Rect{0, 0, dest.w, dest.h}, dest,
+                        opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint,
+                        static_cast<SDL_RendererFlip>(flip), gpuScales, false});
     ++drawCount_;
 }
 
@@ -383,13 +392,86 @@ void SdlRenderer::fillRect(const Rect& designRect, Color4B color) {
     if (dest.w <= 0 || dest.h <= 0) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &dest);
+    pending_.push_back({nullptr,
+                        {},
+                        dest,
+                        color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                        {color.r, color.g, color.b, color.a},
+                        SDL_FLIP_NONE,
+                        false,
+                        false});
+}
+
+bool SdlRenderer::worthTrimming(const Drawing& drawing) const {
+    if (drawing.blend != SDL_BLENDMODE_NONE || drawing.scaled) {
+        return false;
+    }
+    // Each costs a look over the rest of the frame: a large picture has the rows to gain.
+    const SDL_Rect output{0, 0, outputW_, outputH_};
+    SDL_Rect shown;
+    return SDL_IntersectRect(&drawing.dest, &output, &shown) &&
+           static_cast<long>(shown.w) * shown.h * 4 >= static_cast<long>(outputW_) * outputH_;
+}
+
+void SdlRenderer::trim(Drawing& drawing, std::size_t next) const {
+    std::vector<SDL_Rect> covers;
+    for (std::size_t i = next; i < pending_.size(); ++i) {
+        if (pending_[i].blend == SDL_BLENDMODE_NONE && !pending_[i].clear) {
+            covers.push_back(pending_[i].dest);
+        }
+    }
+    const SDL_Rect output{0, 0, outputW_, outputH_};
+    SDL_Rect shown;
+    SDL_IntersectRect(&drawing.dest, &output, &shown);
+    const SDL_Rect left = CoveredRows::uncovered(shown, covers);
+    if (drawing.clear) {
+        // Wholly covered, or cleared whole: a clear of the whole output is the cheap kind.
+        drawing.dest.h = left.h > 0 ? drawing.dest.h : 0;
+        return;
+    }
+    // Texels map one to one onto pixels here, so the source loses the same rows.
+    drawing.source.x += left.x - drawing.dest.x;
+    drawing.source.y += left.y - drawing.dest.y;
+    drawing.source.w = left.w;
+    drawing.source.h = left.h;
+    drawing.dest = left;
+}
+
+void SdlRenderer::flush() {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Drawing& drawing = pending_[i];
+        if (worthTrimming(drawing)) {
+            trim(drawing, i + 1);
+        }
+        if (drawing.dest.w <= 0 || drawing.dest.h <= 0) {
+            continue;
+        }
+        const SDL_Color& c = drawing.color;
+        if (drawing.clear || !drawing.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, drawing.blend);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            if (drawing.clear) {
+                SDL_RenderClear(renderer_);
+            } else {
+                SDL_RenderFillRect(renderer_, &drawing.dest);
+            }
+            continue;
+        }
+        SDL_SetTextureBlendMode(drawing.texture, drawing.blend);
+        SDL_SetTextureColorMod(drawing.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawing.texture, c.a);
+        if (drawing.scaled) {
+            SDL_RenderCopyEx(renderer_, drawing.texture, &drawing.source, &drawing.dest, 0.0,
+                             nullptr, drawing.flip);
+        } else {
+            SDL_RenderCopy(renderer_, drawing.texture, &drawing.source, &drawing.dest);
+        }
+    }
+    pending_.clear();
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     SDL_RenderPresent(renderer_);
     scaled_.endFrame();
     uploadPrefetched();

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -21,11 +22,13 @@ class SdlTexture;
 // The engine's Renderer on an SDL_Renderer: PNG and JPEG images through ImageDecoder, text
 // through SDL2_ttf, quads drawn with colour and alpha modulation. Texels covered wholly opaque
 // are copied without blending. On a GPU a rectangle drawn at another size than its own, or
-// mirrored, is sampled from its own texture with linear filtering; in software it, and a
-// tinted or translucent one, is drawn from a copy made once (see ScaledTextureCache), so
-// headless pictures stay exact. Destination edges are rounded to whole pixels, so tiles that
-// share an edge meet without a seam.
-// Textures handed out are autoreleased; the caller retains what it keeps.
+// mirrored, is sampled from its own texture with linear filtering, unless it is opaque and
+// drawn so again; in software it, and a tinted or translucent one, is drawn from a copy made
+// once (see ScaledTextureCache), so headless pictures stay exact. A frame's drawings are
+// handed to SDL as it ends, less the rows of large ones (the clear among them) that later
+// unblended drawings cover. Destination edges are rounded to
+// whole pixels, so tiles that share an edge meet without a seam. Textures handed out are
+// autoreleased; the caller retains what it keeps.
 class SdlRenderer : public Renderer {
 public:
     ~SdlRenderer() override;
@@ -72,6 +75,24 @@ protected:
 private:
     // Output pixels of a design rectangle, edges rounded.
     SDL_Rect toPixels(const Rect& design) const;
+    // A drawing of the frame, held until it ends so that what later unblended drawings
+    // cover need not be drawn under them (see CoveredRows).
+    struct Drawing {
+        SDL_Texture* texture; // nullptr: a fill of `color`
+        SDL_Rect source;
+        SDL_Rect dest;
+        SDL_BlendMode blend;
+        SDL_Color color; // the texture's colour and alpha modulation, or the fill's colour
+        SDL_RendererFlip flip;
+        bool scaled; // sampled at another size or mirrored
+        bool clear;  // the frame's clear, of the whole output
+    };
+    // True for an unblended one-to-one drawing (or the clear) large enough to look for covers.
+    bool worthTrimming(const Drawing& drawing) const;
+    // Takes off the drawing the bands the drawings from `next` on cover.
+    void trim(Drawing& drawing, std::size_t next) const;
+    // Hands the frame's drawings so far to SDL.
+    void flush();
     // Software only: decodes a texture's file row by row straight into its pixels. False,
     // with nothing logged, for a file this cannot decode so (the whole-picture path then
     // takes it); a failure is logged and the texture draws nothing.
@@ -96,6 +117,7 @@ private:
     float offsetY_ = 0;
     int outputW_ = 0;
     int outputH_ = 0;
+    std::vector<Drawing> pending_;
     std::size_t drawCount_ = 0;
     std::size_t lastDrawCount_ = 0;
     std::uint64_t framesDrawn_ = 0;

@@ -97,10 +97,13 @@ bool SdlTexture::isOpaqueRegion(const Rect& texels) {
 }
 
 bool SdlTexture::scanOpaque(const SDL_Rect& rect) {
+    // The mask comes with the decode; asked before the first draw, it is not there yet.
+    decodeIfPending();
     if (!mask_.empty()) {
         return mask_.opaque(rect);
     }
-    bool opaque = true;
+    // Neither mask nor pixels to read: blending is right whatever the texels are.
+    bool opaque = false;
     withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
     return opaque;
 }

@@ -73,6 +73,41 @@ TEST_F(SdlRendererTest, ATintDrawnAgainComesFromATintedCopyThatLooksTheSame) {
     EXPECT_LE(worst, 1);
 }
 
+TEST_F(SdlRendererTest, RowsCoveredLaterAreLeftOutAndNothingElse) {
+    // A sky over the whole output, a translucent sprite reaching into the ground, and a row
+    // of opaque ground tiles drawn over both from edge to edge.
+    start(96, 64, {96, 64});
+    sprite("checker", {48, 32});
+    sprite("ramp", {20, 16});
+    SDL_Surface* skyOnly = SDL_DuplicateSurface(frame());
+    std::vector<engine::Sprite*> ground;
+    for (int x = 8; x < 96; x += 16) {
+        ground.push_back(sprite("white", {static_cast<float>(x), 8}));
+    }
+    SDL_Surface* withGround = frame();
+    int differentAbove = 0;
+    int notGround = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const Rgba a = pixelAt(withGround, x, y);
+            const Rgba b = pixelAt(skyOnly, x, y);
+            if (y < 48) {
+                differentAbove += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            } else {
+                notGround += a.r != 255 || a.g != 255 || a.b != 255;
+            }
+        }
+    }
+    SDL_FreeSurface(skyOnly);
+    EXPECT_EQ(differentAbove, 0);
+    EXPECT_EQ(notGround, 0);
+    // A gap in the ground: the sky shows through it.
+    ground[2]->setVisible(false);
+    const Rgba through = pixelAt(frame(), 40, 60);
+    EXPECT_FALSE(through.r == 255 && through.g == 255 && through.b == 255);
+    EXPECT_FALSE(through.r == 40 && through.g == 40 && through.b == 40); // not the clear colour
+}
+
 TEST_F(SdlRendererTest, AFadeMakesNoCopies) {
     start(32, 32, {32, 32});
     engine::Sprite* fading = sprite("quad", {16, 16});
