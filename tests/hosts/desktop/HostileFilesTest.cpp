@@ -188,6 +188,7 @@ TEST(HostileFilesTest, JsonReadersSkipAWholeByteOrderMarkAndRefuseABrokenOne) {
             const std::string path =
                 dir.file(reader.file, start.start + std::string(reader.sample));
             const Outcome out = reader.read(dir, path);
+            engine::AutoreleasePool::instance().drain(); // a good layout's nodes end here
             SCOPED_TRACE(std::string(reader.name) + " after " +
                          std::to_string(std::strlen(start.start)) + " bytes of a mark");
             EXPECT_EQ(out.fellBack, start.refused) << out.said;
