@@ -34,9 +34,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target),
       scaled_(renderer, target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (renderer_) {
+        software_ = drawsInSoftware(renderer_);
+        SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    }
+}
+
+bool SdlRenderer::drawsInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -64,6 +70,8 @@ SDL_Texture* SdlRenderer::uploadImage(SDL_Renderer* renderer, SDL_Surface* pixel
 bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     std::vector<std::pair<SdlTexture*, SDL_Texture*>> made;
     const Uint32 format = target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    const bool wasSoftware = software_;
+    software_ = drawsInSoftware(renderer); // the textures are made as the new one needs
     for (SdlTexture* texture : textures_) {
         if (!texture->isDecoded()) {
             continue; // decoded on the new renderer when first drawn
@@ -79,6 +87,7 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
             for (const auto& [unused, done] : made) {
                 SDL_DestroyTexture(done);
             }
+            software_ = wasSoftware;
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(target);
             return false;
@@ -90,7 +99,9 @@ bool SdlRenderer::moveTo(SDL_Renderer* renderer, SDL_Surface* target) {
     }
     scaled_.setRenderer(renderer);
     pending_.clear(); // drawings on the old renderer
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
     if (target_) {
         SDL_FreeSurface(target_);
     }
@@ -164,7 +175,7 @@ std::size_t SdlRenderer::keptBytes() const {
 
 void SdlRenderer::decode(SdlTexture& texture) {
     const std::string path = texture.takePendingFile();
-    if (software_ && decodeIntoTexture(texture, path)) {
+    if (software_ && !prefetching_.count(&texture) && decodeIntoTexture(texture, path)) {
         return;
     }
     ImagePrefetch::Image image = decodedImage(texture, path);
@@ -251,10 +262,13 @@ Texture* SdlRenderer::renderText(const std::string& fontPath, float fontSize,
 }
 
 Texture* SdlRenderer::makeTexture(SDL_Surface* rgba, const std::string& what) {
-    // In software the texture is plain memory to read back: the image is held once.
-    SDL_Texture* texture = uploadImage(
-        renderer_, rgba, target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
-    if (!texture) {
+    // In software the texture is plain memory to read back: the image is held once. Before
+    // there is an SDL renderer the copy waits for it (see moveTo).
+    SDL_Texture* texture =
+        renderer_ ? uploadImage(renderer_, rgba,
+                                target_ ? target_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN})
+                  : nullptr;
+    if (!texture && renderer_) {
         log("Renderer: cannot make a texture of \"%s\": %s", what.c_str(), SDL_GetError());
         SDL_FreeSurface(rgba);
         return nullptr;

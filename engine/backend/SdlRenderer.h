@@ -65,7 +65,8 @@ public:
 
 protected:
     // Takes ownership of the renderer and, when given, of the surface it draws into
-    // (freed after the renderer).
+    // (freed after the renderer). Without a renderer, images and text can be loaded, for a
+    // GPU, but nothing is drawn until moveTo gives it one.
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     // Moves to a new SDL renderer (and target surface, both owned from now on), making every
     // texture handed out so far again there, so they keep drawing. False, with nothing
@@ -73,6 +74,7 @@ protected:
     [[nodiscard]] bool moveTo(SDL_Renderer* renderer, SDL_Surface* target);
 
 private:
+    static bool drawsInSoftware(SDL_Renderer* renderer);
     // Output pixels of a design rectangle, edges rounded.
     SDL_Rect toPixels(const Rect& design) const;
     // A drawing of the frame, held until it ends so that what later unblended drawings

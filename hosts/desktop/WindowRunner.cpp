@@ -62,6 +62,18 @@ int WindowRunner::run() {
     hooks_.beforeLaunch();
     engine::Application::instance()->applicationDidFinishLaunching();
     hooks_.afterLaunch();
+    // The GPU starts once the first screen has asked for its images, which decode meanwhile.
+    // What the display answers is the host's, as the sound device's is (see openDevices).
+    const engine::Size launchedAt = renderer_->outputSize();
+    const engine::LogSink game = engine::setLogSink(nullptr);
+    const bool started = renderer_->start();
+    engine::setLogSink(game);
+    if (!started) {
+        return 1;
+    }
+    if (renderer_->outputSize() != launchedAt) {
+        resized();
+    }
     startTicks_ = clock_.now();
     loop();
     std::string error;
@@ -99,9 +111,6 @@ bool WindowRunner::open() {
         return false;
     }
     renderer_ = engine::WindowRenderer::create(window_);
-    if (!renderer_) {
-        return false;
-    }
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
     playerOptions_.setFullScreenHandler([this](bool full) { setFullScreen(full); });
     keys_ = std::make_unique<KeyBindings>(engine::FileUtils::instance().getWritablePath(),
