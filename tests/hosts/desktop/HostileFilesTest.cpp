@@ -98,12 +98,8 @@ const Reader kReaders[] = {
      }},
     {"layout", "Scene.csb", R"({"root": {"type": "Node"}})",
      [](const testsupport::TempDir&, const std::string& path) {
-         return logged([&] {
-             const bool refused = engine::ui::LayoutReader::createNodeWithFile(path) == nullptr;
-             // A node read from a whole mark is autoreleased; no frame drains it here.
-             engine::AutoreleasePool::instance().drain();
-             return refused;
-         });
+         return logged(
+             [&] { return engine::ui::LayoutReader::createNodeWithFile(path) == nullptr; });
      }},
     {"sprite sheet", "sheet.json", nullptr,
      [](const testsupport::TempDir&, const std::string& path) {
