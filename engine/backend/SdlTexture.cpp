@@ -88,6 +88,7 @@ bool SdlTexture::isOpaqueRegion(const Rect& texels) {
     // Scanned each time, not kept: a sprite moving under a panel asks of a new region every
     // frame. Pixels that cannot be read tell nothing.
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    decodeIfPending(); // the mask comes with the decode
     if (!mask_.empty()) {
         return mask_.opaque(rect);
     }
