@@ -23,9 +23,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/LayoutReader.h"
-#include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/HostApi.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroPhysics.h"
 #include "game/level/HeroView.h"
@@ -180,14 +179,13 @@ double runToTheEnd(GameScene& level, HeroView& hero) {
 // One round on one map: the level entered, warmed up, stepped, and left.
 bool playRound(const std::string& map, Measured& best) {
     engine::Director& director = engine::Director::instance();
-    GameScene::setMapFile(map);
-    DataUtil::iCurrentLevelId = 10;
-    DataUtil::bIsShowDialog = false;
-
     auto begin = std::chrono::steady_clock::now();
-    director.replaceScene(GameScene::createScene());
+    (void)HostApi::startLevel(10, map); // a map that cannot be played shows below
     director.mainLoop(0);
     double enterLeave = secondsSince(begin);
+    // The first level did the run's first work (sheets, animations); the later ones skip it,
+    // as after the menu's, so the rounds after the first time building the level alone.
+    DataUtil::bIsStart = true;
 
     HeroView* hero = HeroView::getHeroInstance();
     auto* level = dynamic_cast<GameScene*>(director.runningScene()->children().front());
@@ -244,8 +242,6 @@ void BM_LevelScaling(benchmark::State& state) {
         state.SkipWithError("cannot open the headless game");
         return;
     }
-    (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
-    AnimationUtil::getAnimationInstance()->addAllAnimationCache();
     std::vector<std::string> maps;
     for (int scale : kScales) {
         maps.push_back(longLevel(game.dir(), scale));
@@ -259,7 +255,7 @@ void BM_LevelScaling(benchmark::State& state) {
             }
         }
     }
-    GameScene::setMapFile("");
+    HostApi::playLevelMaps();
     if (!inPlay) {
         state.SkipWithError("a level could not be played or ended during the run");
         return;

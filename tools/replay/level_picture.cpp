@@ -16,6 +16,7 @@
 #include "engine/tmx/TMXParser.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
 
@@ -32,7 +33,7 @@ constexpr float kCell = 64;
 constexpr engine::Color4B kSky{150, 212, 246, 255};
 
 int draw(int level, const std::string& out, float scale, int strip) {
-    const std::string file = "map/level" + std::to_string(level) + ".tmx";
+    const std::string file = GameScene::mapFileForLevel(level);
     const engine::TMXLoadResult info = engine::TMXParser().parseFile(file);
     if (!info) {
         std::fprintf(stderr, "level-picture: %s\n", info.error.c_str());
