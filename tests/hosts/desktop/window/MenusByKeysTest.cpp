@@ -15,15 +15,15 @@ using windowtest::Player;
 using WindowFixture = windowtest::WindowFixture;
 
 constexpr const char* kLevel = "GameScene";
-constexpr const char* kPause = "GameScene+OverScene:Panel_Pause";
-constexpr const char* kComplete = "GameScene+OverScene:Panel_Complete";
-constexpr const char* kRate = "GameScene+OverScene:Panel_Complete+RateScene";
-constexpr const char* kFailed = "GameScene+OverScene:Panel_Failed";
+constexpr const char* kPause = "GameScene+OverScene:Pause";
+constexpr const char* kComplete = "GameScene+OverScene:Complete";
+constexpr const char* kRate = "GameScene+OverScene:Complete+RateScene";
+constexpr const char* kFailed = "GameScene+OverScene:Failed";
 constexpr const char* kMenu = "MainScene/0";
 constexpr const char* kLevelSelect = "MainScene/1";
 constexpr const char* kExit = "MainScene/0+ExitScene";
 constexpr const char* kMenuOptions = "MainScene/0+OptionsScene";
-constexpr const char* kPauseOptions = "GameScene+OverScene:Panel_Pause+OptionsScene";
+constexpr const char* kPauseOptions = "GameScene+OverScene:Pause+OptionsScene";
 
 // The controls of one way of playing.
 struct Hands {

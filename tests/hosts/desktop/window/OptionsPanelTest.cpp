@@ -90,7 +90,7 @@ TEST_F(OptionsPanelTest, EveryOptionIsAppliedAndKeptForTheNextRun) {
     EXPECT_TRUE(second.done()) << second.report();
     EXPECT_TRUE(checked);
     EXPECT_THAT(second.screens(),
-                ::testing::Not(::testing::Contains("GameScene+OverScene:Panel_Pause")));
+                ::testing::Not(::testing::Contains("GameScene+OverScene:Pause")));
 }
 
 } // namespace

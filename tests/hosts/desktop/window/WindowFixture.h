@@ -5,11 +5,8 @@
 #include "engine/core/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Widget.h"
-#include "game/app/BaseScene.h"
 #include "game/app/ScreenSnapshot.h"
-#include "game/menus/MainScene.h"
-#include "game/menus/OverScene.h"
+#include "game/menus/OverSceneType.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/FrameHook.h"
 #include "hosts/desktop/InputScript.h"
@@ -126,31 +123,36 @@ inline std::string slurp(const std::string& path) {
     return text.str();
 }
 
-// The screen on show, with the panel or dialogs over it: "MainScene/0" (the menu),
-// "MainScene/1+ExitScene", "GameScene+OverScene:Panel_Pause+RateScene".
-inline void describeOverlays(const engine::Node* node, std::string& out) {
-    for (const engine::Node* child : node->children()) {
-        if (const auto* overlay = dynamic_cast<const BaseScene*>(child)) {
-            out += "+" + ScreenSnapshot::className(overlay);
-            if (const auto* over = dynamic_cast<const OverScene*>(overlay)) {
-                out += ":" + (over->m_pCurrentPanel ? over->m_pCurrentPanel->name() : "");
-            }
-            describeOverlays(overlay, out);
-        }
+// An OverScene's panel by the name of its kind, "" while none shows.
+inline std::string overSceneKindName(int kind) {
+    switch (static_cast<OverSceneType>(kind)) {
+    case OverSceneType::Complete:
+        return "Complete";
+    case OverSceneType::Failed:
+        return "Failed";
+    case OverSceneType::Pause:
+        return "Pause";
     }
+    return "";
 }
 
+// The screen on show, with the panel or dialogs over it, as the game's snapshot has it:
+// "MainScene/0" (the menu), "MainScene/1+ExitScene", "GameScene+OverScene:Pause+RateScene".
 inline std::string screenNow() {
-    const engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene || scene->children().empty()) {
-        return "";
+    const ScreenSnapshot snapshot = ScreenSnapshot::take();
+    if (snapshot.scene == "Scene") {
+        return ""; // a scene with no screen yet
     }
-    const engine::Node* screen = scene->children().front();
-    std::string out = ScreenSnapshot::className(screen);
-    if (const auto* menu = dynamic_cast<const MainScene*>(screen)) {
-        out += "/" + std::to_string(menu->m_iPanelTag);
+    std::string out = snapshot.scene;
+    if (snapshot.menuPanel) {
+        out += "/" + std::to_string(*snapshot.menuPanel);
     }
-    describeOverlays(screen, out);
+    for (const ScreenSnapshot::Overlay& overlay : snapshot.overlays) {
+        out += "+" + overlay.className;
+        if (overlay.kind) {
+            out += ":" + overSceneKindName(*overlay.kind);
+        }
+    }
     return out;
 }
 

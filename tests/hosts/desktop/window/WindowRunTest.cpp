@@ -129,7 +129,7 @@ TEST_F(WindowRunTest, MenusWalkedByKeysPlayTheSameHeadless) {
         .then("MainScene/0", windowtest::Player::tap(SDLK_SPACE))
         .then("MainScene/1", windowtest::Player::tap(SDL_CONTROLLER_BUTTON_A))
         .then("GameScene", windowtest::Player::tap(SDL_CONTROLLER_BUTTON_START))
-        .then("GameScene+OverScene:Panel_Pause", windowtest::Player::tap(SDLK_RETURN));
+        .then("GameScene+OverScene:Pause", windowtest::Player::tap(SDLK_RETURN));
     const std::string frames = "200";
     ASSERT_EQ(window({"--frames", frames, "--record", path("run.txt"), "--trace",
                       path("window.jsonl"), "--data-dir", path("window")},
