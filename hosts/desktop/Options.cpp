@@ -293,7 +293,8 @@ std::string Options::helpText() {
            "level goes on). Options (main menu and pause panel): music and effects volume,\n"
            "full screen, pause when the window loses focus, always show on-screen controls,\n"
            "and the key and controller button of each control; kept in settings.json (the\n"
-           "buttons too), keys in keys.json, in the data directory (see README.md).\n";
+           "buttons too), keys in keys.json, in the data directory (see README.md).\n"
+           "A --trace or --record FIFO needs its reader started first, or it is refused.\n";
     return out;
 }
 
