@@ -71,7 +71,11 @@ void SdlInput::mouseMotion(const SDL_MouseMotionEvent& event) {
         return;
     }
     if (!mouseDown_) {
-        sink_.pointerMoved();
+        // SDL reports a still pointer as a move when it enters the window (a window over the
+        // game closing, say): only a real move means the player took the mouse.
+        if (event.xrel != 0 || event.yrel != 0) {
+            sink_.pointerMoved();
+        }
         return;
     }
     mouseAt_ = Vec2(static_cast<float>(event.x) * pixelsPerUnitX_,

@@ -51,11 +51,14 @@ SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, U
     return e;
 }
 
-SDL_Event mouseMotion(int x, int y) {
+// A move by (xrel, yrel) to (x, y); SDL gives a pointer entering the window no move.
+SDL_Event mouseMotion(int x, int y, int xrel = 1, int yrel = 1) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
     return e;
 }
 
@@ -181,8 +184,9 @@ TEST_F(SdlInputTest, LeftMouseButtonIsTouchZeroInOutputPixels) {
     input.setWindowSize(480, 270, 960, 540); // a high-density screen: 2 pixels per unit
     send({mouseMotion(5, 5), mouseButton(true, 10, 20), mouseMotion(30, 40),
           mouseButton(true, 1, 1, SDL_BUTTON_RIGHT), mouseButton(false, 30, 41),
-          mouseMotion(50, 50)});
-    // Moves with no button down touch nothing, but say that the mouse is in use.
+          mouseMotion(50, 50), mouseMotion(50, 50, 0, 0)});
+    // Moves with no button down touch nothing, but say that the mouse is in use; a pointer
+    // entering the window without moving does not.
     EXPECT_THAT(sink.take(), ElementsAre("pointer", "began 0 20,40", "moved 0 60,80",
                                          "ended 0 60,82", "pointer"));
 }

@@ -116,8 +116,8 @@ TEST_F(RoundTest, ControllerAlone) {
               Player::hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)});
 }
 
-// The ring shows from the first key on, hides when the mouse moves or clicks, and comes back
-// with the next key.
+// The ring shows from the first key on, hides when the mouse moves (not for a pointer that
+// only enters the window) or clicks, and comes back with the next key.
 TEST_F(WindowFixture, TheRingFollowsKeysAndHidesForTheMouse) {
     windowtest::Hands hands;
     std::vector<bool> shown;
@@ -128,19 +128,22 @@ TEST_F(WindowFixture, TheRingFollowsKeysAndHidesForTheMouse) {
         ASSERT_NE(ring, nullptr);
         shown.push_back(ring->isShown());
     };
-    const auto mouseMove = [] {
+    const auto mouseMove = [](int by) {
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
         event.motion.x = 100;
         event.motion.y = 100;
+        event.motion.xrel = by;
         SDL_PushEvent(&event);
     };
     hands.at(10, look);
     hands.press(10, SDLK_LSHIFT); // any key: nothing moves, the ring shows
     hands.at(14, look);
-    hands.at(14, mouseMove);
+    hands.at(14, [&] { mouseMove(4); });
     hands.at(16, look);
     hands.press(16, SDLK_DOWN);
+    // The pointer entering the window where it stood (a window over the game closed).
+    hands.at(18, [&] { mouseMove(0); });
     hands.at(20, look);
     hands.at(20, [] { windowtest::Hands::mouse("Button_Sound", true, -400); });
     hands.at(21, [] { windowtest::Hands::mouse("Button_Sound", false, -400); });
