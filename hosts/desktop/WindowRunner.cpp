@@ -289,6 +289,13 @@ void WindowRunner::toggleFullScreen() {
 void WindowRunner::setFullScreen(bool full) {
     rememberWindowed();
     SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!full) {
+        // A window manager without full screen (none, twm) never answers the switch, so SDL
+        // would go on reporting the display's size for a window that kept its own: the size
+        // from before is set again, and the layout follows it.
+        SDL_SetWindowSize(window_, settings_.width, settings_.height);
+        resized();
+    }
     engine::Director::instance().requestRedraw();
     settings_.fullScreen = full; // the options panel shows it
 }
@@ -351,6 +358,9 @@ void WindowRunner::updateBackground() {
         // Keys and touches held now would never be let go of.
         input_->releaseAll();
         app->applicationDidEnterBackground();
+        // Entering the background may have opened the pause panel; the window draws only
+        // when asked while away, and the player looking at it should see the level paused.
+        redraw_ = true;
     } else {
         app->applicationWillEnterForeground();
     }

@@ -74,4 +74,60 @@ TEST_F(WindowDrawTest, ThePausePanelOverALevelPresentsNothingOnceSettled) {
     EXPECT_EQ(presentedIn(frames, 60, 240), 0);
 }
 
+// Notes the screens it is drawn over (the screen's name as screenNow gives it).
+class DrawnOver : public engine::Node {
+public:
+    explicit DrawnOver(std::vector<std::string>* drawn) : drawn_(drawn) {}
+    void draw(engine::Renderer&, const engine::Transform&) override {
+        drawn_->push_back(windowtest::screenNow());
+    }
+
+private:
+    std::vector<std::string>* drawn_;
+};
+
+// Away from the window: takes the focus after a step and gives it back after the window's
+// first wait in the background, noting what was drawn while it was away.
+class FocusAway : public Hands, public windowtest::StepCounter {
+public:
+    explicit FocusAway(std::uint64_t frame) {
+        at(frame, [] { focus(false); });
+    }
+    void appMoved(bool toBackground) override {
+        if (toBackground) {
+            // Drawn from now on only when the window draws while away.
+            engine::Director::instance().runningScene()->addChild(
+                engine::create<DrawnOver>(&drawn_), 1000);
+            away_ = true;
+        } else {
+            back_ = true;
+            drawnAway_ = drawn_;
+        }
+    }
+    void wait(std::int64_t ticks) override {
+        StepCounter::wait(ticks);
+        if (away_) {
+            away_ = false;
+            focus(true);
+        }
+    }
+    bool back() const { return back_; }
+    const std::vector<std::string>& drawnAway() const { return drawnAway_; }
+
+private:
+    bool away_ = false;
+    bool back_ = false;
+    std::vector<std::string> drawn_;
+    std::vector<std::string> drawnAway_;
+};
+
+TEST_F(WindowDrawTest, AFocusLossInALevelDrawsThePausePanelWhileTheWindowIsAway) {
+    FocusAway away(30);
+    ASSERT_EQ(window({"--level", "1", "--frames", "60", "--data-dir", path("data")}, away, &away),
+              0);
+    ASSERT_TRUE(away.back());
+    ASSERT_FALSE(away.drawnAway().empty()) << "nothing drawn while away";
+    EXPECT_EQ(away.drawnAway().front(), "GameScene+OverScene:Pause");
+}
+
 } // namespace

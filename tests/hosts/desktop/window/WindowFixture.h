@@ -272,13 +272,16 @@ inline std::string flatMap(int heroColumn, const std::vector<int>& holes = {}) {
 class WindowFixture : public ::testing::Test {
 protected:
     // The window run in this process with the hands' events; its exit code.
-    int window(const std::vector<std::string>& args, desktop::FrameHook& hands) {
+    // `clock` is a StepCounter of the test's own when given.
+    int window(const std::vector<std::string>& args, desktop::FrameHook& hands,
+               desktop::StepClock* clock = nullptr) {
         std::string error;
         const desktop::Options options = desktop::Options::parse(args, error);
         EXPECT_EQ(error, "");
-        StepCounter clock;
-        return desktop::DesktopHost::run(
-            options, {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"}, {&hands}, &clock);
+        StepCounter counter;
+        return desktop::DesktopHost::run(options,
+                                         {BERRY_SOURCE_DIR "/assets", BERRY_BINARY_DIR "/staged"},
+                                         {&hands}, clock ? clock : &counter);
     }
     // berry-run itself, headless, in another process.
     int headless(const std::string& args) {

@@ -1,5 +1,6 @@
 // The window host played as a player would, with synthetic SDL events under the dummy video
 // driver: its own program, so the game runs in it from a fresh process's state.
+#include "hosts/desktop/WindowSettings.h"
 #include "tests/hosts/desktop/window/WindowFixture.h"
 
 #include <gmock/gmock.h>
@@ -200,6 +201,30 @@ TEST_F(WindowRunTest, AMapAlonePlaysAtOnceOnAFreshDataFolder) {
     EXPECT_THAT(trace[0], HasSubstr(R"("scene":"GameScene")"));
     EXPECT_THAT(trace[0], HasSubstr(R"("level":1)"));
     EXPECT_FALSE(std::filesystem::exists(path("home") + "/berry-run"));
+}
+
+// F11 twice puts the window back at its own size, laid out for it, and that size is the one
+// kept: a window manager that never answers the switch left SDL reporting the display's.
+TEST_F(WindowRunTest, LeavingFullScreenLaysOutAndKeepsTheWindowsOwnSize) {
+    Hands hands;
+    std::vector<engine::Size> frames;
+    const auto frameNow = [&frames] {
+        frames.push_back(engine::Director::instance().view()->frameSize());
+    };
+    hands.press(5, SDLK_F11);
+    hands.at(10, frameNow);
+    hands.press(15, SDLK_F11);
+    hands.at(20, frameNow);
+    ASSERT_EQ(
+        window({"--window-size", "800x500", "--frames", "30", "--data-dir", path("data")}, hands),
+        0);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames[0], engine::Size(800, 500)) << "full screen";
+    EXPECT_EQ(frames[1], engine::Size(800, 500));
+    const desktop::WindowSettings kept = desktop::WindowSettings::load(path("data") + "/");
+    EXPECT_EQ(kept.width, 800);
+    EXPECT_EQ(kept.height, 500);
+    EXPECT_FALSE(kept.fullScreen);
 }
 
 } // namespace
