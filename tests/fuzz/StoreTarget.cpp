@@ -27,9 +27,17 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The keys of the file when it is the store's kind of file (one JSON object, no NUL).
+// rapidjson skips any part of a byte-order mark unseen; the store takes only a whole one.
+bool startsWithPartOfAMark(const std::string& text) {
+    const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    return (first == 0xEF || first == 0xBB || first == 0xBF) && text.rfind("\xEF\xBB\xBF", 0) != 0;
+}
+
+// The keys of the file when it is the store's kind of file (one JSON object, no NUL, nothing
+// before it but a whole byte-order mark).
 bool keysOf(const std::string& text, std::vector<std::string>& keys) {
-    if (text.find('\0') != std::string::npos || engine::hasNumberBelowDoubles(text)) {
+    if (text.find('\0') != std::string::npos || engine::hasNumberBelowDoubles(text) ||
+        startsWithPartOfAMark(text)) {
         return false;
     }
     rapidjson::Document document;
