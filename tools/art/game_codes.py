@@ -11,10 +11,10 @@ _LEVELS = Path(__file__).resolve().parents[1] / "levels"
 
 def _load(name):
     if name not in sys.modules:
-        spec = importlib.util.spec_from_file_location(name, _LEVELS / f"{name}.py")
-        module = importlib.util.module_from_spec(spec)
+        found = importlib.util.spec_from_file_location(name, _LEVELS / f"{name}.py")
+        module = importlib.util.module_from_spec(found)
         sys.modules[name] = module  # before running it, so the next one's import finds it
-        spec.loader.exec_module(module)
+        found.loader.exec_module(module)
     return sys.modules[name]
 
 

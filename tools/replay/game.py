@@ -20,9 +20,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 def _game_numbers():
     """tools/levels/game_numbers.py, by path: the numbers of the game's own headers."""
     path = os.path.join(ROOT, "tools", "levels", "game_numbers.py")
-    spec = importlib.util.spec_from_file_location("game_numbers", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("game_numbers", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
