@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from builder import build_level, tmx_text  # noqa: E402
 from enemy_kinds import EnemyKindError, Kind, read_kinds  # noqa: E402
+from fixed_tiles import enemy_markers  # noqa: E402
 from game_numbers import GameNumberError, read_numbers  # noqa: E402
 from level import LevelError, parse_source  # noqa: E402
 from tile_codes import TileCodeError, read_codes  # noqa: E402
@@ -257,6 +258,17 @@ class GameDefinitions(unittest.TestCase):
                                       "    static constexpr float kGravity = 0.45f;\n"
                                       "    static constexpr float kStartX = 2 * kCell;\n};\n"),
                          {"kCell": 64, "kGravity": 0.45, "kStartX": 128})
+
+    def test_enemy_markers_follow_the_table(self):
+        # The shipped four keep their cells, which the maps store; a kind added after them
+        # takes the next cells under the scenery, one per code.
+        kinds = [Kind("snail", (10, 11), "S"), Kind("crab", (), "C"), Kind("hornet", (12,), "H"),
+                 Kind("hedgehog", (13,), "E"), Kind("frog", (15,), "F"),
+                 Kind("newt", (16, 17, 18), "N")]
+        self.assertEqual(enemy_markers(kinds), {
+            7: ("snail_marker", 10), 8: ("snail_marker_alt", 11), 9: ("hornet_marker", 12),
+            10: ("hedgehog_marker", 13), 104: ("frog_marker", 15), 105: ("newt_marker", 16),
+            106: ("newt_marker_alt", 17), 107: ("newt_marker_alt2", 18)})
 
     def test_unreadable_files_are_refused_with_their_names(self):
         cases = [

@@ -1,6 +1,6 @@
 """The game's tile codes and the tileset's fixed indices for the art tools, as the level tools
-read them (tools/levels/tile_codes.py, fixed_tiles.py). Loaded by path, so that the level
-tools' modules cannot shadow ours (both folders have a tileset.py)."""
+read them (tools/levels/tile_codes.py, enemy_kinds.py, fixed_tiles.py). Loaded by path, so
+that the level tools' modules cannot shadow ours (both folders have a tileset.py)."""
 
 import importlib.util
 import sys
@@ -19,4 +19,5 @@ def _load(name):
 
 
 CODES = _load("tile_codes").CODES
+_load("enemy_kinds")  # the enemy markers among the fixed tiles come from its kinds
 FIXED = _load("fixed_tiles").FIXED
