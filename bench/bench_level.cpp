@@ -3,9 +3,8 @@
 // whole engine frame around it (the map's enemy contest, every enemy's step, the actions).
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/LayoutReader.h"
-#include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/HostApi.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
@@ -24,8 +23,7 @@ public:
         if (!game_.open("bench-level")) {
             return;
         }
-        (void)engine::ui::LayoutReader::createNodeWithFile("res/GameScene.csb");
-        AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+        (void)HostApi::loadLevelSheets(); // a sheet missing fails the level below
         DataUtil::iCurrentLevelId = kLargestLevel;
         DataUtil::bIsShowDialog = false;
         engine::Director& director = engine::Director::instance();

@@ -4,8 +4,8 @@
 #include "engine/core/TextureCache.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/tmx/TMXParser.h"
-#include "engine/ui/LayoutReader.h"
 #include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
 #include "game/level/GameScene.h"
@@ -33,10 +33,9 @@ void HostApi::setHost(HostBridge* host) {
 
 bool HostApi::startLevel(int level, const std::string& mapFile) {
     if (!DataUtil::bIsStart) {
-        // No menu has done the run's first work: the level still needs the sheets the menu's
-        // layout loads and the animations.
-        (void)engine::ui::LayoutReader::createNodeWithFile("res/MainScene.csb");
-        AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+        // No menu has done the run's first work. A sheet that cannot be read fails the level
+        // screen's own layout below, which reports it.
+        (void)loadLevelSheets();
     }
     if (!mapFile.empty()) {
         GameScene::setMapFile(mapFile);
@@ -47,6 +46,16 @@ bool HostApi::startLevel(int level, const std::string& mapFile) {
     // As the level-end panel's restart: a paused level's switch does not carry over.
     DataUtil::bIsShowDialog = false;
     return showsLevel(scene);
+}
+
+bool HostApi::loadLevelSheets() {
+    for (const char* sheet : {"sheets/hero.json", "sheets/enemies.json", "sheets/items.json"}) {
+        if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
+            return false; // the cache has logged which and why
+        }
+    }
+    AnimationUtil::getAnimationInstance()->addAllAnimationCache();
+    return true;
 }
 
 void HostApi::playLevelMaps() {

@@ -23,6 +23,11 @@ public:
     // later level screen, until playLevelMaps. False when the level screen cannot be built:
     // the main menu's level select comes instead, after a log line.
     [[nodiscard]] static bool startLevel(int level, const std::string& mapFile = "");
+    // The sheets a level's map, hero and enemies are drawn from, and the animations made of
+    // their frames: on a normal run the menu's layout and first work load them. startLevel
+    // does this when no menu has run; a tool that draws a map without a level screen calls
+    // it first. False, after a log line, when a sheet cannot be read.
+    [[nodiscard]] static bool loadLevelSheets();
     // Level screens play their own "map/level%d.tmx" again.
     static void playLevelMaps();
     // The running scene shows a level screen.

@@ -14,8 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/tmx/TMXParser.h"
-#include "game/app/AnimationUtil.h"
 #include "game/app/DataUtil.h"
+#include "game/app/HostApi.h"
 #include "game/level/GameScene.h"
 #include "game/level/HeroView.h"
 #include "game/map/MapView.h"
@@ -58,13 +58,10 @@ int draw(int level, const std::string& out, float scale, int strip) {
     engine::Scene* scene = engine::Scene::create();
     director.runWithScene(scene);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    for (const char* sheet : {"sheets/hero.json", "sheets/enemies.json", "sheets/items.json"}) {
-        if (!engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "level-picture: cannot load %s\n", sheet);
-            return 1;
-        }
+    if (!HostApi::loadLevelSheets()) {
+        std::fprintf(stderr, "level-picture: cannot load the level's sheets (see the log)\n");
+        return 1;
     }
-    AnimationUtil::getAnimationInstance()->addAllAnimationCache();
     DataUtil::iCurrentLevelId = level;
     MapView* map = MapView::create(file);
     if (!map) {

@@ -1,5 +1,7 @@
 #include "game/app/HostApi.h"
 
+#include "engine/scene/Animation.h"
+#include "game/app/AnimationUtil.h"
 #include "game/app/ScreenSnapshot.h"
 #include "game/level/GameScene.h"
 #include "game/menus/OverSceneType.h"
@@ -54,6 +56,14 @@ TEST_F(HostApiTest, StartsALevelByNumberOrOnAMapFile) {
     ASSERT_TRUE(screen.level->enemies);
     EXPECT_FALSE(screen.level->enemies->empty());
     EXPECT_FALSE(screen.menuPanel);
+    // The menu's first work done for it: the animations, their frames found in the sheets.
+    for (const AnimationType type :
+         {AnimationType::Run, AnimationType::Bird, AnimationType::Star}) {
+        const engine::Animation* animation =
+            AnimationUtil::getAnimationInstance()->getAnimation(type);
+        ASSERT_TRUE(animation) << static_cast<int>(type);
+        EXPECT_FALSE(animation->frames().empty()) << static_cast<int>(type);
+    }
 
     writeFile("flat.tmx", flatMap(3));
     ASSERT_TRUE(HostApi::startLevel(5, dir_ + "flat.tmx"));
