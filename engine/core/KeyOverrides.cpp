@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/platform/ReadFile.h"
 
 #include <rapidjson/document.h>
@@ -57,12 +58,15 @@ void KeyOverrides::read(const std::string& json, const std::string& origin, cons
     }
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("Keys: \"%s\" is not a JSON object (%s at offset %zu); default keys kept",
-            origin.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
-                                : "not an object",
-            doc.HasParseError() ? doc.GetErrorOffset() : 0);
+    if (doc.HasParseError()) {
+        log("Keys: \"%s\" is %s; default keys kept", origin.c_str(),
+            parseFault("JSON", json, doc.GetErrorOffset(),
+                       rapidjson::GetParseError_En(doc.GetParseError()))
+                .c_str());
+        return;
+    }
+    if (!doc.IsObject()) {
+        log("Keys: \"%s\" is not a JSON object; default keys kept", origin.c_str());
         return;
     }
     std::size_t skipped = 0;

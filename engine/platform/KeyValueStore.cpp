@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WriteFileAtomically.h"
 
@@ -52,12 +53,12 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(
         text->data(), text->size());
     if (document.HasParseError()) {
-        why = "byte " + std::to_string(document.GetErrorOffset()) + ": " +
-              rapidjson::GetParseError_En(document.GetParseError());
+        why = "is " + parseFault("JSON", *text, document.GetErrorOffset(),
+                                 rapidjson::GetParseError_En(document.GetParseError()));
         return ReadResult::Damaged;
     }
     if (!document.IsObject()) {
-        why = "not a JSON object";
+        why = "is not a JSON object";
         return ReadResult::Damaged;
     }
     values.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 
@@ -84,8 +85,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& jsonFile) {
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text->c_str(),
                                                                                       text->size());
     if (doc.HasParseError()) {
-        log("SpriteFrameCache: \"%s\" is not valid JSON: %s (offset %zu)", jsonFile.c_str(),
-            rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+        log("SpriteFrameCache: \"%s\" is %s", jsonFile.c_str(),
+            parseFault("JSON", *text, doc.GetErrorOffset(),
+                       rapidjson::GetParseError_En(doc.GetParseError()))
+                .c_str());
         return false;
     }
     if (!doc.IsObject()) {

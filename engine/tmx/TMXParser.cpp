@@ -1,6 +1,7 @@
 #include "engine/tmx/TMXParser.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/tmx/TMXPath.h"
 #include "engine/tmx/TMXProperties.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr long kMaxCells = 1L << 21;
 // Groups are read recursively; a damaged file must not exhaust the stack.
 constexpr int kMaxGroupDepth = 64;
-
-int lineOf(const std::string& text, std::ptrdiff_t offset) {
-    const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-}
 
 // Reads one map; every failure leaves a message in error_ and returns false.
 class MapReader {
@@ -67,8 +63,8 @@ private:
 bool MapReader::load(pugi::xml_document& doc, const std::string& text, const std::string& where) {
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        return fail(where, std::string("not valid XML (") + parsed.description() + " at line " +
-                               std::to_string(lineOf(text, parsed.offset)) + ")");
+        return fail(where, parseFault("XML", text, static_cast<std::size_t>(parsed.offset),
+                                      parsed.description()));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/LayoutHelper.h"
@@ -78,9 +79,8 @@ Node* LayoutReader::createNodeWithText(const std::string& text, const std::strin
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.c_str(),
                                                                                       text.size());
     if (doc.HasParseError()) {
-        return reject(source, std::string("not valid JSON: ") +
-                                  rapidjson::GetParseError_En(doc.GetParseError()) + " (offset " +
-                                  std::to_string(doc.GetErrorOffset()) + ")");
+        return reject(source, parseFault("JSON", text, doc.GetErrorOffset(),
+                                         rapidjson::GetParseError_En(doc.GetParseError())));
     }
     if (!doc.IsObject()) {
         return reject(source, "needs a JSON object");

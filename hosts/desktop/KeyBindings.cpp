@@ -24,9 +24,9 @@ KeyBindings::KeyBindings(std::string folder, std::function<void()> changed)
           ControlMap::fileNames(),
           {{"left", "A"}, {"right", "D"}, {"jump", "W"}, {"pause", "Pause"}, {"back", "Escape"}},
           "key", std::move(changed)),
-      path_(std::move(folder) + kFileName) {}
+      path_(std::move(folder) + kFileName), keys_(load()) {}
 
-engine::KeyMap KeyBindings::keyMap() const {
+engine::KeyMap KeyBindings::load() const {
     engine::KeyMap keys = engine::KeyMap::defaults();
     keys.loadOverrides(path_, ControlMap::fileNames());
     return keys;
@@ -69,6 +69,7 @@ std::string KeyBindings::write(const rapidjson::Document& entries) {
     if (!engine::writeFileAtomically(path_, text.GetString(), text.GetSize(), error)) {
         return "keys.json cannot be written: " + error;
     }
+    keys_ = load();
     return "";
 }
 

@@ -21,8 +21,9 @@ public:
     // folder ends with "/"; changed hears every change (the window applies the new map).
     KeyBindings(std::string folder, std::function<void()> changed);
 
-    // The default keys with the file's changes.
-    engine::KeyMap keyMap() const;
+    // The default keys with the file's changes, as read at the start and after each change
+    // (a bad file is logged once, not at every key the panel weighs).
+    const engine::KeyMap& keyMap() const { return keys_; }
 
     // A key pressed in the window; true when a wait took it (the game must not see it).
     bool keyPressed(SDL_Keycode key) { return pressed(key); }
@@ -33,8 +34,10 @@ private:
     engine::KeyCode sentBy(int key) const override;
     std::string read(rapidjson::Document& entries) const override;
     std::string write(const rapidjson::Document& entries) override;
+    engine::KeyMap load() const;
 
     std::string path_;
+    engine::KeyMap keys_;
 };
 
 } // namespace desktop

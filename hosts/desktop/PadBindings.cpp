@@ -42,9 +42,9 @@ PadBindings::PadBindings(DesktopOptions& options, std::function<void()> changed)
                        {"pause", "start"},
                        {"back", "b"}},
                       "button", std::move(changed)),
-      options_(options) {}
+      options_(options), buttons_(load()) {}
 
-engine::ControllerInput::Buttons PadBindings::buttons() const {
+engine::ControllerInput::Buttons PadBindings::load() const {
     engine::ControllerInput::Buttons buttons = engine::ControllerInput::defaultButtons();
     rapidjson::Document entries;
     (void)read(entries); // the settings' own entries always read
@@ -89,7 +89,7 @@ std::string PadBindings::shownName(int key) const {
 }
 
 engine::KeyCode PadBindings::sentBy(int key) const {
-    const engine::ControllerInput::Buttons sent = buttons();
+    const engine::ControllerInput::Buttons& sent = buttons_;
     return static_cast<std::size_t>(key) < sent.size() ? sent[static_cast<std::size_t>(key)]
                                                        : engine::KeyCode::None;
 }
@@ -110,6 +110,7 @@ std::string PadBindings::write(const rapidjson::Document& entries) {
     for (const auto& entry : entries.GetObject()) {
         kept.emplace_back(entry.name.GetString(), entry.value.GetString());
     }
+    buttons_ = load(); // as the settings now stand, whether or not the file took them
     return options_.save() ? "" : "settings.json cannot be written";
 }
 

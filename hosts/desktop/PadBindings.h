@@ -21,8 +21,8 @@ public:
     PadBindings(DesktopOptions& options, std::function<void()> changed);
 
     // The default buttons with the player's changes, read as keys.json's lines are (entries
-    // naming no button or control are logged and skipped).
-    engine::ControllerInput::Buttons buttons() const;
+    // naming no button or control are logged and skipped), at the start and after each change.
+    const engine::ControllerInput::Buttons& buttons() const { return buttons_; }
 
     // A button pressed on a controller; true when a wait took it.
     bool buttonPressed(Uint8 button) { return pressed(button); }
@@ -34,8 +34,10 @@ private:
     engine::KeyCode sentBy(int key) const override;
     std::string read(rapidjson::Document& entries) const override;
     std::string write(const rapidjson::Document& entries) override;
+    engine::ControllerInput::Buttons load() const;
 
     DesktopOptions& options_;
+    engine::ControllerInput::Buttons buttons_;
 };
 
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseFault.h"
 #include "engine/platform/ReadFile.h"
 #include "engine/platform/WriteFileAtomically.h"
 
@@ -96,8 +97,8 @@ std::string parse(const std::string& text, WindowSettings& settings) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     if (document.HasParseError()) {
-        return std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " at byte " + std::to_string(document.GetErrorOffset()) + ")";
+        return engine::parseFault("JSON", text, document.GetErrorOffset(),
+                                  rapidjson::GetParseError_En(document.GetParseError()));
     }
     if (!document.IsObject()) {
         return "not a JSON object";

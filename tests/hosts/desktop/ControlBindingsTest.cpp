@@ -5,6 +5,7 @@
 #include "hosts/desktop/KeyBindings.h"
 #include "hosts/desktop/PadBindings.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,32 @@ TEST_F(ControlBindingsTest, AWaitTakesOneKeyAndBackGivesItUp) {
     pads.listen(hear);
     EXPECT_TRUE(pads.buttonPressed(SDL_CONTROLLER_BUTTON_Y));
     EXPECT_EQ(heard, (std::vector<std::string>{"K", "", "", "B", ""}));
+}
+
+// A bad keys.json or controller entry is told when it is read, not again for every key the
+// panel weighs against it while the file stays as it is.
+TEST_F(ControlBindingsTest, ABadFileIsToldOnceAndNotAtEveryKey) {
+    std::ofstream(dir.file("keys.json")) << R"({"K": "jump",)";
+    std::ofstream(dir.file("settings.json"))
+        << R"({"width":960,"height":540,"controller":{"zz":"jump"}})";
+    testsupport::LogCapture log;
+    desktop::KeyBindings keys(folder(), [] {});
+    desktop::DesktopOptions options(folder());
+    desktop::PadBindings pads(options, [] {});
+    ASSERT_EQ(log.lines.size(), 2U);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(keys.keyMap().lookup(SDLK_w), KeyCode::W);
+        EXPECT_EQ(keys.bind("jump", "A"), "A is already left; pick another key");
+        EXPECT_EQ(keys.bind("jump", "J"), "keys.json cannot be read, so it is left as it is");
+        EXPECT_EQ(pads.bind("jump", "Start"), "Start is already pause; pick another button");
+        keys.listen([](const std::string&) {});
+        EXPECT_TRUE(keys.keyPressed(SDLK_ESCAPE));
+        pads.listen([](const std::string&) {});
+        EXPECT_TRUE(pads.buttonPressed(SDL_CONTROLLER_BUTTON_B));
+    }
+    EXPECT_EQ(log.lines.size(), 2U) << log.lines.back();
+    std::ifstream in(dir.file("keys.json"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), R"({"K": "jump",)");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -194,6 +195,37 @@ TEST(HostileFilesTest, JsonReadersSkipAWholeByteOrderMarkAndRefuseABrokenOne) {
                     << out.said;
             }
         }
+    }
+}
+
+// A text that breaks off is told by every parser in one wording, at the line and column an
+// editor shows (the second line's é is one column).
+TEST(HostileFilesTest, ParsersTellWhereTheTextBreaksInOneWording) {
+    const std::string json = "{\"a\": 1,\n \"\xC3\xA9\": 1 \"b\": 2}";
+    const std::string jsonWhere =
+        "not valid JSON at line 2, column 9 (Missing a comma or '}' after an object member)";
+    const std::map<std::string, std::pair<std::string, std::string>> broken = {
+        {"store", {json, jsonWhere}},
+        {"keys", {json, jsonWhere}},
+        {"window settings", {json, jsonWhere}},
+        {"layout", {json, jsonWhere}},
+        {"sprite sheet", {json, jsonWhere}},
+        {"map",
+         {"<?xml version=\"1.0\"?>\n<map width=\"1\">\n <layer name=></map>",
+          "not valid XML at line 3, column 14 (Error parsing element attribute)"}},
+    };
+    for (const Reader& reader : kReaders) {
+        const auto text = broken.find(reader.name);
+        if (text == broken.end()) {
+            continue;
+        }
+        SCOPED_TRACE(reader.name);
+        testsupport::TempDir dir;
+        const std::string path = dir.file(reader.file, text->second.first);
+        const Outcome out = reader.read(dir, path);
+        EXPECT_TRUE(out.fellBack) << out.said;
+        EXPECT_NE(out.said.find(path), std::string::npos) << out.said;
+        EXPECT_NE(out.said.find(text->second.second), std::string::npos) << out.said;
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(WindowSettingsTest, WhatIsSavedIsLoadedBack) {
 
 TEST_F(WindowSettingsTest, ADamagedFileGivesTheDefaultsAndIsKept) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"width":1280,"height":)", "not JSON"},
+        {R"({"width":1280,"height":)", "not valid JSON at line 1, column 24 (Invalid value)"},
         {R"([1280,720])", "not a JSON object"},
         {R"({"width":"1280","height":720})", "\"width\" is not a whole number from 200 to 7680"},
         {R"({"width":1280,"height":0})", "\"height\" is not a whole number from 120 to 4320"},
