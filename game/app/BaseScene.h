@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The base of every screen: a layer that records the view's sizes when it is created and
 // can hang a layout file under itself, fitting the layout's "Panel_Menu" to the visible area.
@@ -30,8 +32,9 @@ public:
     // "ad.json" whose icon file is in the writable directory, at its own size up to
     // OwnAdsLayout::kLargestIcon, in a menu at z-order 10 centred on the visible area's
     // middle, 50 above its bottom (y 50 at 16:9) or lower, so that it shows whole at any
-    // aspect (see placeOwnAds); the banner is hidden while it shows and requested when there
-    // is nothing to show or "ad_version" is -1.
+    // aspect and covers no button, or hidden where that leaves it too small (see
+    // placeOwnAds); the banner is hidden while it shows and requested when there is nothing
+    // to show or "ad_version" is -1.
     void addOwnAds();
 
     engine::Size m_visibleSize;
@@ -49,8 +52,18 @@ protected:
     // Puts the strip's menu in the middle of the visible area, at most 50 above its bottom,
     // scaled down when its row is wider than the room OwnAdsLayout leaves at this width or
     // when its icons, animations at their peak, would pass the visible bottom or reach the
-    // lowest shown button above the row.
+    // lowest shown button above the row, the screen's own or an open dialog's; hidden while
+    // that would scale it below OwnAdsLayout::kSmallestScale.
     void placeOwnAds(engine::Node* strip) const;
+    // The lowest bottom edge, in this layer's space, of the shown buttons of this screen's
+    // panel and of the dialogs open on it that reach above `above` and stand across
+    // [left, right]; `lowest` when none is lower.
+    float lowestButtonOver(float left, float right, float above, float lowest) const;
+
+    // Keeps `box`, a dialog's box on "Panel_Menu", whole inside the visible area together
+    // with the children that stand out of it: at its layout's scale where there is room,
+    // smaller on a screen too short or narrow for it; now and after every resize.
+    void keepInView(engine::Node* box);
 
     // A new scene holding a new screen as its only child (an empty scene if the screen fails).
     template <typename T> static engine::Scene* wrapInScene() {
@@ -60,4 +73,8 @@ protected:
         }
         return scene;
     }
+
+private:
+    // Each box keepInView holds, with the scale its layout gave it.
+    std::vector<std::pair<engine::Node*, float>> m_boxesInView;
 };

@@ -54,21 +54,24 @@ void startIconAnimation(engine::Node* icon, int type) {
     icon->setTag(type);
 }
 
-// How far an icon at rest in the row reaches below and above the row's middle while its
-// animation peaks.
+// How far an icon at rest in the row reaches below and above the row's middle, and past
+// its own sides, while its animation peaks.
 struct Reach {
     float below = 0;
     float above = 0;
+    float side = 0;
 };
 
 Reach reachOf(const engine::Node* icon) {
     const float pulse = icon->tag() == kPulses ? OwnAdsLayout::kPulse : 1.0f;
-    const float half = icon->contentSize().height * iconScale(icon) * pulse / 2;
-    return {half, half + (icon->tag() == kHops ? OwnAdsLayout::kHop : 0.0f)};
+    const float scale = iconScale(icon);
+    const float half = icon->contentSize().height * scale * pulse / 2;
+    return {half, half + (icon->tag() == kHops ? OwnAdsLayout::kHop : 0.0f),
+            icon->contentSize().width * scale * (pulse - 1) / 2};
 }
 
-// The lowest bottom edge, in `layer`'s space, of the shown buttons under `node` that stand
-// wholly above `above` and across [left, right]; `lowest` when there is none lower.
+// The lowest bottom edge, in `layer`'s space, of the shown buttons under `node` that reach
+// above `above` and stand across [left, right]; `lowest` when there is none lower.
 float lowestButtonAbove(const engine::Node* layer, const engine::Node* node, float left,
                         float right, float above, float lowest) {
     for (const engine::Node* child : node->children()) {
@@ -82,9 +85,9 @@ float lowestButtonAbove(const engine::Node* layer, const engine::Node* node, flo
                 layer->convertToNodeSpace(child->convertToWorldSpace(engine::Vec2()));
             const engine::Vec2 b = layer->convertToNodeSpace(
                 child->convertToWorldSpace(engine::Vec2(size.width, size.height)));
-            const float bottom = std::min(a.y, b.y);
-            if (bottom > above && std::max(a.x, b.x) > left && std::min(a.x, b.x) < right) {
-                lowest = std::min(lowest, bottom);
+            if (std::max(a.y, b.y) > above && std::max(a.x, b.x) > left &&
+                std::min(a.x, b.x) < right) {
+                lowest = std::min(lowest, std::min(a.y, b.y));
             }
         }
         lowest = lowestButtonAbove(layer, child, left, right, above, lowest);
@@ -93,6 +96,20 @@ float lowestButtonAbove(const engine::Node* layer, const engine::Node* node, flo
 }
 
 } // namespace
+
+float BaseScene::lowestButtonOver(float left, float right, float above, float lowest) const {
+    lowest =
+        lowestButtonAbove(this, m_pPanelMenu ? m_pPanelMenu : this, left, right, above, lowest);
+    // A dialog open on this screen (the rate dialog over the level-end panel) lies under the
+    // strip, which must leave its buttons free.
+    for (const engine::Node* child : children()) {
+        const auto* overlay = dynamic_cast<const BaseScene*>(child);
+        if (overlay && overlay->isVisible() && overlay->m_pPanelMenu) {
+            lowest = overlay->lowestButtonOver(left, right, above, lowest);
+        }
+    }
+    return lowest;
+}
 
 void BaseScene::placeOwnAds(engine::Node* strip) const {
     // The visible area is centred on the design area, so its bottom is half the cropped
@@ -106,25 +123,35 @@ void BaseScene::placeOwnAds(engine::Node* strip) const {
         reach.below = std::max(reach.below, reachOf(icon).below);
         reach.above = std::max(reach.above, reachOf(icon).above);
     }
-    const float room = m_visibleSize.width - 2 * OwnAdsLayout::kSideRoom;
-    float scale = row > room && room > 0 ? room / row : 1.0f;
+    // A pulsing icon at either end widens the row at its peak, on both sides as the row
+    // stays centred.
+    if (!strip->children().empty()) {
+        row += 2 * std::max(reachOf(strip->children().front()).side,
+                            reachOf(strip->children().back()).side);
+    }
+    const float room = std::max(0.0f, m_visibleSize.width - 2 * OwnAdsLayout::kSideRoom);
+    float scale = row > room ? room / row : 1.0f;
     // The band from the visible bottom to the lowest button over the row, which a short
     // screen (a 20:9 phone) brings down: the row is scaled down until its animations stay
     // inside it, and stands as high in it as they allow, 50 up at most.
     const float half = std::min(row, room) / 2;
     const float top =
-        lowestButtonAbove(this, m_pPanelMenu ? m_pPanelMenu : this, m_winSize.width / 2 - half,
-                          m_winSize.width / 2 + half, visibleBottom,
-                          visibleBottom + 2 * OwnAdsLayout::kAboveBottom + OwnAdsLayout::kHop +
-                              OwnAdsLayout::kClearance) -
+        lowestButtonOver(m_winSize.width / 2 - half, m_winSize.width / 2 + half, visibleBottom,
+                         visibleBottom + 2 * OwnAdsLayout::kAboveBottom + OwnAdsLayout::kHop +
+                             OwnAdsLayout::kClearance) -
         OwnAdsLayout::kClearance - visibleBottom;
     float middle = OwnAdsLayout::kAboveBottom;
-    if (reach.below > 0 && top > 0) {
-        scale = std::min({scale, top / (reach.below + reach.above), middle / reach.below});
+    if (reach.below > 0) {
+        scale = std::min(
+            {scale, std::max(0.0f, top) / (reach.below + reach.above), middle / reach.below});
         middle = std::min(middle, top - scale * reach.above);
     }
     strip->setPosition(engine::Vec2(m_winSize.width / 2, visibleBottom + middle));
-    strip->setScale(scale);
+    // Icons too small to make out or hit are no use to anyone: the strip waits, hidden, for
+    // a screen shape with room for it (a hidden one keeps a scale that can be inverted).
+    const bool fits = scale >= OwnAdsLayout::kSmallestScale;
+    strip->setScale(fits ? scale : OwnAdsLayout::kSmallestScale);
+    strip->setVisible(fits);
 }
 
 void BaseScene::addOwnAds() {

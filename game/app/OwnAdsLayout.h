@@ -23,4 +23,6 @@ struct OwnAdsLayout {
     // one rises this high.
     static constexpr float kPulse = 1.2f;
     static constexpr float kHop = 20;
+    // A row that would be drawn smaller than this (a 100-pixel icon at 40) is hidden.
+    static constexpr float kSmallestScale = 0.4f;
 };

@@ -25,6 +25,8 @@ bool ExitScene::init() {
     if (!finder.allFound()) {
         return false;
     }
+    // Its buttons stay whole on a screen too short for the box (a wide window).
+    keepInView(message);
     yes->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { yesCallBack(sender, kind); });
     close->addTouchEventListener(

@@ -170,6 +170,11 @@ void MainScene::showPanelByTag(int tag) {
         }
         initLevel();
     }
+    // The level tiles reach lower than the play button on a wide screen: the strip makes
+    // room for whichever panel shows.
+    if (engine::Node* strip = getChildByName(kOwnAdsName)) {
+        placeOwnAds(strip);
+    }
 }
 
 void MainScene::initLevel() {

@@ -71,6 +71,8 @@ bool OverScene::init(int type) {
     complete->setVisible(m_pCurrentPanel == complete);
     pause->setVisible(m_pCurrentPanel == pause);
     if (m_pCurrentPanel) {
+        // Its buttons stay whole on a screen too short for the panel (a wide window).
+        keepInView(m_pCurrentPanel);
         wire(m_pCurrentPanel, "Button_Menu", &OverScene::menuCallBack);
         wire(m_pCurrentPanel, "Button_Restart", &OverScene::restartCallBack);
     }

@@ -23,6 +23,8 @@ bool RateScene::init() {
     if (!finder.allFound()) {
         return false;
     }
+    // Both buttons stay whole on a screen too short for the box (a wide window).
+    keepInView(message);
     rate->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { yesCallBack(sender, kind); });
     close->addTouchEventListener(

@@ -172,12 +172,13 @@ TEST_F(OwnAdsTest, IconsAreDrawnAtTheirOwnSizeUpToTheLargest) {
     EXPECT_NEAR(centre(items[1]).x - centre(items[0]).x, 20 + 30 + 48, 0.01f);
 }
 
-// A full row, a pulsing and a hopping icon among them, at every aspect: through every moment
-// of their animations the icons stay inside the visible area, clear of the rate button's
-// side and below the play button; the row's middle is 50 above the bottom at most.
+// A full row, pulsing icons at its ends and a hopping one among them, at every aspect:
+// through every moment of their animations the icons stay inside the visible area, clear of
+// the rate button's side and below the play button; the row's middle is 50 above the bottom
+// at most.
 TEST_F(OwnAdsTest, StripStaysWholeAndBelowThePlayButtonAtEveryAspect) {
-    writeFile("ad.json", R"([0,["com.a","a.png",5],["com.b","b.png",3],["com.c","c.png",1],
-        ["com.d","d.png",5],["com.e","e.png",5]])");
+    writeFile("ad.json", R"([0,["com.a","a.png",1],["com.b","b.png",3],["com.c","c.png",5],
+        ["com.d","d.png",5],["com.e","e.png",1]])");
     writeIcon("a.png");
     writeIcon("b.png");
     for (const char* name : {"c.png", "d.png", "e.png"}) {
@@ -189,10 +190,10 @@ TEST_F(OwnAdsTest, StripStaysWholeAndBelowThePlayButtonAtEveryAspect) {
         const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
         return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
-    // 16:9, 4:3, 16:10, a 915 x 412 and a 20:9 phone, 21:9; made at that size and resized to
-    // it from 16:9.
-    const std::pair<int, int> sizes[] = {{960, 540}, {1024, 768},  {1280, 800},
-                                         {915, 412}, {2400, 1080}, {2560, 1080}};
+    // 16:9, 4:3, 16:10, phones of 640 x 360, 800 x 360 and 915 x 412, 20:9, 21:9; made at
+    // that size and resized to it from 16:9.
+    const std::pair<int, int> sizes[] = {{960, 540}, {1024, 768}, {1280, 800},  {640, 360},
+                                         {800, 360}, {915, 412},  {2400, 1080}, {2560, 1080}};
     for (const auto& [w, h] : sizes) {
         for (const bool resized : {false, true}) {
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) +

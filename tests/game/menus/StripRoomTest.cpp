@@ -1,0 +1,179 @@
+// The promoted-apps strip over the level-end panel shares the screen's foot with the rate
+// dialog: on every screen shape, and at every moment of the icons' animations, the dialog's
+// buttons must stay whole and free.
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/level/GameScene.h"
+#include "game/menus/OverScene.h"
+#include "game/menus/RateScene.h"
+
+#include "tests/game/fixtures/MenuFixture.h"
+
+namespace {
+
+class StripRoomTest : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        // A full row: pulsing icons at both ends (they widen the row at their peak), hops
+        // and a fade between them.
+        writeFile("ad.json", R"([0,["com.a","a.png",1],["com.b","b.png",3],
+            ["com.c","c.png",2],["com.d","d.png",3],["com.e","e.png",1]])");
+        for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+            writeIcon(name);
+        }
+    }
+
+    // The panel of that kind over level 1, on the opening that offers the rate dialog.
+    static OverScene* openWithRateDialog(OverSceneType kind) {
+        launch();
+        DataUtil::iCurrentLevelId = 1;
+        engine::Director::instance().replaceScene(GameScene::createScene());
+        step();
+        store().setIntegerForKey("game_count", 2);
+        store().setIntegerForKey("show_rate", 1);
+        store().setBoolForKey("click_rate", false);
+        OverScene* over = engine::create<OverScene>();
+        EXPECT_TRUE(over->init(static_cast<int>(kind)));
+        root()->children().front()->addChild(over, 1);
+        DataUtil::bIsShowDialog = true;
+        return over;
+    }
+
+    // The node's box in the screen's design pixels.
+    static engine::Rect box(const engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    }
+
+    static bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+        constexpr float kEdge = 0.01f; // boxes that only touch leave both whole
+        return a.maxX() > b.minX() + kEdge && b.maxX() > a.minX() + kEdge &&
+               a.maxY() > b.minY() + kEdge && b.maxY() > a.minY() + kEdge;
+    }
+};
+
+TEST_F(StripRoomTest, TheRateDialogsButtonsStayWholeAndFreeOfTheStripAtEveryShape) {
+    struct Shape {
+        int w, h;
+        bool phone; // the strip must show there
+    };
+    const Shape shapes[] = {
+        {960, 540, true},   {640, 360, true},   {915, 412, true},
+        {800, 360, true},   {2400, 1080, true}, {2560, 1080, true},
+        {1024, 768, false}, {1920, 400, false}, {412, 915, false},
+    };
+    const OverSceneType kinds[] = {OverSceneType::Complete, OverSceneType::Failed,
+                                   OverSceneType::Pause};
+    for (const Shape& shape : shapes) {
+        for (const OverSceneType kind : kinds) {
+            for (const bool resized : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << shape.w << " x " << shape.h << " kind " << static_cast<int>(kind)
+                             << (resized ? " resized" : " opened"));
+                waitForDownloads();
+                restart();
+                if (!resized) {
+                    ASSERT_TRUE(game_.resizeFrame(shape.w, shape.h));
+                }
+                OverScene* over = openWithRateDialog(kind);
+                if (resized) {
+                    step(7); // part-way through the animations
+                    ASSERT_TRUE(game_.resizeFrame(shape.w, shape.h));
+                }
+                const std::vector<RateScene*> dialogs = findAll<RateScene>(over);
+                ASSERT_EQ(dialogs.size(), 1u);
+                const engine::Node* rate = dialogs[0]
+                                               ->m_pPanelMenu->getChildByName("Panel_Message")
+                                               ->getChildByName("Button_Rate");
+                const engine::Node* close = rate->parent()->getChildByName("Button_Close");
+                const std::vector<engine::Menu*> strips = findAll<engine::Menu>(over);
+                ASSERT_EQ(strips.size(), 1u);
+                const bool shown = strips[0]->isVisible();
+                if (shape.phone) {
+                    EXPECT_TRUE(shown);
+                }
+                const engine::Rect visible = engine::Director::instance().view()->visibleRect();
+                for (int frame = 0; frame < 120; ++frame) { // one round of every animation
+                    for (const engine::Node* button : {rate, close}) {
+                        const engine::Rect at = box(button);
+                        EXPECT_TRUE(visible.contains(at.origin) &&
+                                    visible.contains(engine::Vec2(at.maxX(), at.maxY())))
+                            << button->name() << " cut off at frame " << frame;
+                        for (const engine::MenuItemImage* icon :
+                             findAll<engine::MenuItemImage>(strips[0])) {
+                            EXPECT_FALSE(shown && overlaps(box(icon), at))
+                                << button->name() << " under an icon at frame " << frame;
+                        }
+                    }
+                    for (const engine::MenuItemImage* icon :
+                         findAll<engine::MenuItemImage>(strips[0])) {
+                        const engine::Rect at = box(icon);
+                        EXPECT_FALSE(shown && (at.minX() < visible.minX() + 146 - 0.01f ||
+                                               at.maxX() > visible.maxX() - 146 + 0.01f ||
+                                               at.minY() < visible.minY() - 0.01f))
+                            << "an icon off its room at frame " << frame;
+                    }
+                    if (HasFailure()) {
+                        return; // one frame's report tells it all
+                    }
+                    step();
+                }
+                // A touch at the rate button's corner nearest the strip reaches the button.
+                const engine::Rect at = box(rate);
+                const std::size_t before = host_.size();
+                for (const auto touch : {engine::TouchKind::Began, engine::TouchKind::Ended}) {
+                    engine::Director::instance().queueTouch(
+                        touch, 1, engine::Vec2(at.minX() + 2, at.minY() + 2));
+                    step();
+                }
+                EXPECT_NE(std::find(host_.begin() + static_cast<std::ptrdiff_t>(before),
+                                    host_.end(), "androidPlatfrom 9"),
+                          host_.end());
+                // The panel beneath, uncovered, shows its own buttons whole.
+                for (const char* name : {"Button_Menu", "Button_Restart"}) {
+                    const engine::Rect button = box(find(name));
+                    EXPECT_TRUE(visible.contains(button.origin) &&
+                                visible.contains(engine::Vec2(button.maxX(), button.maxY())))
+                        << name;
+                }
+            }
+        }
+    }
+}
+
+// The level select's lowest tiles stand lower than the play button once the screen is wider
+// than 12:5, so the strip moves aside for them when the select opens.
+TEST_F(StripRoomTest, OnTheLevelSelectNoIconCoversATile) {
+    for (const auto& [w, h] : {std::pair{960, 540}, {915, 412}, {2560, 1080}, {1900, 760}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        waitForDownloads();
+        restart();
+        ASSERT_TRUE(game_.resizeFrame(w, h));
+        launch();
+        step();
+        tap("Button_Play");
+        const std::vector<engine::Menu*> strips = findAll<engine::Menu>(root());
+        ASSERT_EQ(strips.size(), 1u);
+        EXPECT_TRUE(strips[0]->isVisible()); // all of these have room for it
+        std::vector<engine::Rect> tiles;
+        for (int level = 1; level <= 10; ++level) {
+            tiles.push_back(box(find("Panel_Level" + std::to_string(level))));
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            for (const engine::MenuItemImage* icon : findAll<engine::MenuItemImage>(strips[0])) {
+                for (const engine::Rect& tile : tiles) {
+                    ASSERT_FALSE(overlaps(box(icon), tile)) << "at frame " << frame;
+                }
+            }
+            step();
+        }
+    }
+}
+
+} // namespace
