@@ -1,5 +1,8 @@
 #include "game/menus/OptionsScene.h"
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AudioUtil.h"
@@ -20,6 +23,8 @@ constexpr const char* kLayoutFile = "res/OptionsScene.csb";
 // The controls of the set-up rows, by the names of their widgets and of the stored files.
 constexpr const char* kKeyControls[] = {"left", "right", "jump", "pause", "back"};
 constexpr const char* kKeysHelp = "Press a box, then the new key or button; back cancels";
+// How long a done change is told before the help comes back: long enough to read it.
+constexpr float kToldSeconds = 3;
 
 // Each control's row has a box for the keyboard and one for the controller; the two are
 // driven alike, each by its host's set-up.
@@ -140,12 +145,17 @@ void OptionsScene::wireKeys() {
         }
         auto* reset = dynamic_cast<engine::ui::Widget*>(m_pPanel->getChildByName(device.reset));
         reset->setVisible(setup != nullptr);
-        reset->addTouchEventListener([this, setup](engine::Ref*, TouchKind kind) {
-            if (kind == TouchKind::Ended) {
-                AudioUtil::playSound("sound/button.mp3", false);
-                showKeys(setup->reset());
-            }
-        });
+        reset->addTouchEventListener(
+            [this, setup, noun = device.noun](engine::Ref*, TouchKind kind) {
+                if (kind == TouchKind::Ended) {
+                    AudioUtil::playSound("sound/button.mp3", false);
+                    const std::string refused = setup->reset();
+                    showKeys(refused.empty()
+                                 ? std::string("The ") + noun + "s are back to their defaults"
+                                 : refused,
+                             refused.empty());
+                }
+            });
     }
     for (const char* control : kKeyControls) {
         m_pPanel->getChildByName(std::string("Text_Key_") + control)->setVisible(any);
@@ -159,10 +169,18 @@ void OptionsScene::listenFor(std::size_t index, const char* control) {
     const Device& device = kDevices[index];
     AudioUtil::playSound("sound/button.mp3", false);
     KeySetup* setup = (m_pHost->*device.setup)();
-    m_pKeysMessage->setString(std::string("Press a ") + device.noun + " for " + control + " (" +
-                              setup->keyOf("back") + " cancels)");
+    say(std::string("Press a ") + device.noun + " for " + control + " (" + setup->keyOf("back") +
+            " cancels)",
+        false);
     setup->listen([this, setup, control](const std::string& key) {
-        showKeys(key.empty() ? "" : setup->bind(control, key));
+        if (key.empty()) {
+            showKeys("");
+            return;
+        }
+        const std::string refused = setup->bind(control, key);
+        // In the refusals' words ("Space is already jump"), so the player sees it took.
+        showKeys(refused.empty() ? setup->keyOf(control) + " is now " + control : refused,
+                 refused.empty());
     });
     // The other device's keys give up the wait rather than act behind it.
     for (const Device& other : kDevices) {
@@ -176,7 +194,7 @@ void OptionsScene::listenFor(std::size_t index, const char* control) {
     }
 }
 
-void OptionsScene::showKeys(const std::string& message) {
+void OptionsScene::showKeys(const std::string& message, bool passing) {
     for (const Device& device : kDevices) {
         if (KeySetup* setup = (m_pHost->*device.setup)()) {
             for (const char* control : kKeyControls) {
@@ -187,7 +205,18 @@ void OptionsScene::showKeys(const std::string& message) {
             setup->listen(nullptr); // whatever the wait was, it is over
         }
     }
-    m_pKeysMessage->setString(message.empty() ? kKeysHelp : message);
+    say(message.empty() ? kKeysHelp : message, passing);
+}
+
+void OptionsScene::say(const std::string& line, bool passing) {
+    m_pKeysMessage->stopAllActions(); // an earlier line's end must not cut this one short
+    m_pKeysMessage->setString(line);
+    if (passing) {
+        engine::ui::Text* text = m_pKeysMessage; // the action dies with the text
+        text->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kToldSeconds),
+            engine::CallFunc::create([text] { text->setString(kKeysHelp); })));
+    }
 }
 
 void OptionsScene::change(void (*edit)(PlayerOptions&)) {

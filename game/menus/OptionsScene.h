@@ -48,8 +48,10 @@ private:
     // table: the keyboard, the controller).
     void listenFor(std::size_t device, const char* control);
     // The keys and buttons as they stand, and `message` (else the help) on the keys' line;
-    // any wait is over.
-    void showKeys(const std::string& message);
+    // any wait is over. A `passing` message (a change done) gives way to the help after a while.
+    void showKeys(const std::string& message, bool passing = false);
+    // `line` on the keys' line, in place of whatever was there or was to come.
+    void say(const std::string& line, bool passing);
 
     OptionsHost* m_pHost = nullptr;
     engine::Node* m_pPanel = nullptr;

@@ -28,6 +28,8 @@ public:
 
     std::string keyOf(const std::string& control) const override;
     void listen(std::function<void(const std::string& key)> heard) override;
+    // True while the panel waits for a key of this device, or for any to give up the other's.
+    bool waiting() const { return static_cast<bool>(heard_); }
     std::string bind(const std::string& control, const std::string& key) override;
     std::string reset() override;
 

@@ -232,6 +232,13 @@ bool WindowRunner::pollEvents() {
                    (event.type == SDL_CONTROLLERBUTTONDOWN &&
                     pads_->buttonPressed(event.cbutton.button))) {
             // The options panel waited for this key or button; the game does not hear it.
+        } else if (event.type == SDL_CONTROLLERAXISMOTION &&
+                   (keys_->waiting() || pads_->waiting())) {
+            // The stick is not set up (it always steers, as the arrows do): while a box waits it
+            // reads as centred, so it neither moves the ring off the box nor stays held after.
+            SDL_Event centred = event;
+            centred.caxis.value = 0;
+            input_->handle(centred);
         } else if (!(event.type == SDL_KEYUP &&
                      (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F5))) {
             input_->handle(event);

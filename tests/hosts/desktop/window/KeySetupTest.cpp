@@ -1,8 +1,9 @@
 // The set-up rows of the options panel, the keyboard's driven by keys alone and the
 // controller's by the controller alone: a key or button another control works is refused, back
-// (or the other device) gives up the wait and leaves the panel open, the next one becomes
-// jump's in place of the old; the next run reads keys.json and settings.json and jumps on the
-// new ones only; the resets put the defaults back.
+// (or the other device) gives up the wait and leaves the panel open, the stick moves nothing
+// while a box waits, the next one becomes jump's in place of the old and the panel says so for
+// a while; the next run reads keys.json and settings.json and jumps on the new ones only; the
+// resets put the defaults back.
 #include "tests/hosts/desktop/window/WindowFixture.h"
 
 #include "engine/platform/AudioEngine.h"
@@ -28,6 +29,7 @@ using windowtest::Player;
 constexpr const char* kMenu = "MainScene/0";
 constexpr const char* kOptions = "MainScene/0+OptionsScene";
 constexpr const char* kLevel = "GameScene";
+constexpr const char* kHelp = "Press a box, then the new key or button; back cancels";
 
 class KeySetupTest : public windowtest::WindowFixture {
 protected:
@@ -99,10 +101,17 @@ TEST_F(KeySetupTest, JumpOnANewKeyAndButtonIsKeptAndPlaysAndTheResetsPutTheDefau
         .then(kOptions, Player::tap(SDLK_ESCAPE)) // gives up the wait, not the panel
         .then(kOptions, press)
         .then(kOptions, Player::tap(SDLK_k))
-        .then(kOptions, expect("K", "A"));
+        .then(kOptions, expect("K", "A", "K is now jump"));
     // The controller's box for jump, by the controller.
     walk(first, {Player::tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, "Button_Pad_jump");
     first.then(kOptions, padPress)
+        .then(kOptions, Player::stick(SDL_CONTROLLER_AXIS_LEFTY, 30000)) // held down: nothing
+        .then(kOptions,
+              [](Player&) {
+                  EXPECT_EQ(focused(), "Button_Pad_jump");
+                  EXPECT_EQ(message(), "Press a button for jump (B cancels)");
+              })
+        .then(kOptions, Player::stick(SDL_CONTROLLER_AXIS_LEFTY, 0))
         .then(kOptions, Player::tap(SDL_CONTROLLER_BUTTON_START)) // pause's: refused
         .then(kOptions, expect("K", "A", "Start is already pause; pick another button"))
         .then(kOptions, padPress)
@@ -112,9 +121,12 @@ TEST_F(KeySetupTest, JumpOnANewKeyAndButtonIsKeptAndPlaysAndTheResetsPutTheDefau
         .then(kOptions, expect("K", "A"))
         .then(kOptions, padPress)
         .then(kOptions, Player::tap(SDL_CONTROLLER_BUTTON_X))
-        .then(kOptions, expect("K", "X"))
-        .then(kOptions, Player::tap(SDLK_ESCAPE));
-    ASSERT_EQ(window({"--data-dir", path("data"), "--frames", "800"}, first), 0);
+        .then(kOptions, expect("K", "X", "X is now jump"));
+    for (int wait = 0; wait < 25; ++wait) {
+        first.then(kOptions, [](Player&) {}); // 200 steps, over 3 s: the help comes back
+    }
+    first.then(kOptions, expect("K", "X", kHelp)).then(kOptions, Player::tap(SDLK_ESCAPE));
+    ASSERT_EQ(window({"--data-dir", path("data"), "--frames", "1200"}, first), 0);
     EXPECT_TRUE(first.done()) << first.report();
     EXPECT_THAT(windowtest::slurp(keys), ContainsRegex(R"("W": *"none",\s*"K": *"jump")"));
     EXPECT_THAT(windowtest::slurp(settings), HasSubstr(R"("controller":{"a":"none","x":"jump"})"));
@@ -145,7 +157,9 @@ TEST_F(KeySetupTest, JumpOnANewKeyAndButtonIsKeptAndPlaysAndTheResetsPutTheDefau
     Player third;
     open(third);
     walk(third, {down, down, down, down, down, left, down, down}, "Button_KeysReset");
-    third.then(kOptions, press);
+    third.then(kOptions, press).then(kOptions, [](Player&) {
+        EXPECT_EQ(message(), "The keys are back to their defaults");
+    });
     walk(third, {Player::tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, "Button_PadReset");
     // X works jump now, and so presses on the menus as A did.
     third.then(kOptions, Player::tap(SDL_CONTROLLER_BUTTON_X)).then(kOptions, expect("W", "A"));
