@@ -202,8 +202,11 @@ WindowSettings WindowSettings::load(const std::string& folder) {
 
 bool WindowSettings::save(const std::string& folder) const {
     const std::string path = folder + kFileName;
-    std::string text =
-        "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height);
+    // A window can be dragged below the smallest size (a window manager need not enforce it,
+    // and none does under Xvfb): kept as it is, load would refuse the file and every option in
+    // it would be lost, so the size is kept within what load takes.
+    std::string text = "{\"width\":" + std::to_string(std::clamp(width, kMinWidth, kMaxWidth)) +
+                       ",\"height\":" + std::to_string(std::clamp(height, kMinHeight, kMaxHeight));
     if (x && y) {
         text += ",\"x\":" + std::to_string(*x) + ",\"y\":" + std::to_string(*y);
     }

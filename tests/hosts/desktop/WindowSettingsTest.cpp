@@ -48,6 +48,30 @@ TEST_F(WindowSettingsTest, WhatIsSavedIsLoadedBack) {
     EXPECT_FALSE(WindowSettings::load(folder()).x.has_value());
 }
 
+TEST_F(WindowSettingsTest, AWindowOutsideTheSizesKeptIsSavedAtTheNearestAndItsOptionsKept) {
+    const std::pair<int, int> sizes[][2] = {
+        {{150, 60}, {200, 120}},     // dragged smaller than the smallest
+        {{1, 1}, {200, 120}},        // and to nothing
+        {{9000, 5000}, {7680, 4320}} // spread over several displays
+    };
+    for (const auto& [size, kept] : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        WindowSettings saved;
+        saved.width = size.first;
+        saved.height = size.second;
+        saved.musicVolume = 30;
+        saved.controllerButtons = {{"x", "jump"}};
+        ASSERT_TRUE(saved.save(folder()));
+        testsupport::LogCapture log;
+        const WindowSettings loaded = WindowSettings::load(folder());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        EXPECT_EQ(std::pair(loaded.width, loaded.height), kept);
+        EXPECT_EQ(loaded.musicVolume, 30);
+        EXPECT_EQ(loaded.controllerButtons, saved.controllerButtons);
+        EXPECT_FALSE(std::filesystem::exists(settingsFile() + ".damaged"));
+    }
+}
+
 TEST_F(WindowSettingsTest, ADamagedFileGivesTheDefaultsAndIsKept) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"width":1280,"height":)", "not valid JSON at line 1, column 24 (Invalid value)"},
