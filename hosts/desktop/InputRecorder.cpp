@@ -8,7 +8,9 @@
 #include "game/app/GameApplication.h"
 #include "game/app/HostApi.h"
 #include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/WindowSettings.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -86,6 +88,10 @@ void InputRecorder::beforeLaunch() {
 }
 
 void InputRecorder::frameResized(int width, int height) {
+    // A window dragged smaller (or spread larger) than a script's frame may be is kept at the
+    // nearest size a replay takes: one line out of range and the whole recording is refused.
+    width = std::clamp(width, WindowSettings::kMinWidth, WindowSettings::kMaxWidth);
+    height = std::clamp(height, WindowSettings::kMinHeight, WindowSettings::kMaxHeight);
     if (observing_ && (width != width_ || height != height_)) {
         write("resize " + std::to_string(width) + " " + std::to_string(height));
     }

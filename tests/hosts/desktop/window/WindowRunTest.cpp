@@ -113,6 +113,25 @@ TEST_F(WindowRunTest, ARecordedWindowRunPlaysTheSameHeadless) {
     EXPECT_THAT(played[203], HasSubstr(R"("overlays":[])")); // back acts as it is let go
 }
 
+// A window dragged smaller than a script's frame may be (nothing stops it without a window
+// manager) is recorded at the smallest frame, so the recording still plays.
+TEST_F(WindowRunTest, ARecordingOfAWindowDraggedTooSmallStillPlays) {
+    Hands hands;
+    hands.at(10, [] { SDL_SetWindowSize(SDL_GetWindowFromID(1), 150, 60); });
+    hands.at(20, [] { SDL_SetWindowSize(SDL_GetWindowFromID(1), 640, 360); });
+    ASSERT_EQ(window({"--level", "1", "--frames", "30", "--record", path("run.txt"), "--data-dir",
+                      path("window")},
+                     hands),
+              0);
+    const std::string recording = slurp(path("run.txt"));
+    EXPECT_THAT(recording, HasSubstr("\n11 resize 200 120\n"));
+    EXPECT_THAT(recording, HasSubstr("\n21 resize 640 360\n"));
+    EXPECT_EQ(headless("--level 1 --frames 30 --input '" + path("run.txt") + "' --data-dir '" +
+                       path("headless") + "'"),
+              0)
+        << slurp(path("out"));
+}
+
 double heroX(const std::string& traceLine) {
     std::smatch found;
     return std::regex_search(traceLine, found, std::regex(R"("hero":\{"x":([-0-9.e]+))"))
