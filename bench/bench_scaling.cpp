@@ -19,7 +19,13 @@
 //  - frame_ratio_xN, end_frame_ratio_xN, drawn_frame_ratio_xN, key_event_ratio_xN and
 //  enter_leave_ratio_xN: the
 //    same over the size-1 figure.
-// Each is the best of its rounds.
+// Each is the best of its rounds. One round of every map, not counted, goes first: it does the
+// run's first work, and it puts every counted round after the same one. That matters for the
+// builds: a level screen built right after the same small one and its teardown finds the
+// blocks malloc hands back, and the game's code, still in the CPU's caches, and builds about
+// a third faster than after the x100 level, whose teardown leaves the caches full of its own
+// (it runs no more instructions, and touches no new pages). Without that round the first
+// round's x1 build came after nothing but the first work, the later ones after the x100.
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -184,7 +190,7 @@ bool playRound(const std::string& map, Measured& best) {
     director.mainLoop(0);
     double enterLeave = secondsSince(begin);
     // The first level did the run's first work (sheets, animations); the later ones skip it,
-    // as after the menu's, so the rounds after the first time building the level alone.
+    // as after the menu's, so the counted rounds time building the level alone.
     DataUtil::bIsStart = true;
 
     HeroView* hero = HeroView::getHeroInstance();
@@ -246,8 +252,12 @@ void BM_LevelScaling(benchmark::State& state) {
     for (int scale : kScales) {
         maps.push_back(longLevel(game.dir(), scale));
     }
-    std::array<Measured, kScales.size()> best;
+    std::array<Measured, kScales.size()> warmUp;
     bool inPlay = true;
+    for (std::size_t i = 0; i < kScales.size(); ++i) {
+        inPlay = playRound(maps[i], warmUp[i]) && inPlay;
+    }
+    std::array<Measured, kScales.size()> best;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             for (std::size_t i = 0; i < kScales.size(); ++i) {
