@@ -19,6 +19,21 @@ function(berry_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# berry_loaded_when_needed(TARGET LIBRARY DEFINE): TARGET compiles against the imported
+# shared LIBRARY's headers without linking it, and finds in DEFINE the file name (its
+# SONAME, as libcurl.so.4) to load it by when it is first needed.
+function(berry_loaded_when_needed target library define)
+    get_target_property(file ${library} IMPORTED_LOCATION)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump
+                    RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed OR NOT dump MATCHES "SONAME +([^ \n]+)")
+        message(FATAL_ERROR "cannot read the SONAME of ${file} (${library})")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${define}="${CMAKE_MATCH_1}")
+    get_target_property(headers ${library} INTERFACE_INCLUDE_DIRECTORIES)
+    target_include_directories(${target} SYSTEM PUBLIC ${headers})
+endfunction()
+
 # berry_test(NAME DIR dir [EACH_CASE] [SOURCES file...] [DEPS target...] [ENV VAR=value...])
 # SOURCES are shared fixtures from elsewhere under tests/ (paths from the source root).
 # EACH_CASE gives every test case a CTest entry and a process of its own (NAME.Suite.Case),

@@ -13,8 +13,9 @@ class ImageDecoder {
 public:
     ImageDecoder() = delete;
 
-    // The picture as a new surface (the caller frees it), or nullptr with the reason in
-    // `error`.
+    // The picture as a new RGBA32 surface (the caller frees it), or nullptr with the reason
+    // in `error`. Decoded with libpng and libjpeg: the bytes SDL2_image's decoders gave,
+    // converted to RGBA32.
     [[nodiscard]] static SDL_Surface* decodeFile(const std::string& path, std::string& error);
 
     enum class Rows { Decoded, OtherKind, Failed };
@@ -24,8 +25,8 @@ public:
     // destination; the rows are the bytes decodeFile's surface would hold. Any other file is
     // OtherKind (nothing handed over: use decodeFile); Failed gives the reason in `error`,
     // possibly after some rows.
-    // The picture as a new RGBA32 surface (the caller frees it), or nullptr with the reason;
-    // an 8-bit RGBA PNG of the expected width x height goes straight into it row by row.
+    // decodeFile's picture; an 8-bit RGBA PNG of the expected width x height is read row by
+    // row, as decodeRows reads it.
     [[nodiscard]] static SDL_Surface* decodeRgba(const std::string& path, int width, int height,
                                                  std::string& error);
 

@@ -37,32 +37,38 @@ int mixerVolume(float volume) {
 
 } // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(const std::string& library) {
+    std::string why;
+    const std::optional<MixerApi> mix = MixerApi::load(library, why);
+    if (!mix) {
+        log("Audio: %s; running silent", why.c_str());
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("Audio: no sound device (%s); running silent", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->init(MIX_INIT_MP3);
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("Audio: no sound device (%s); running silent", Mix_GetError());
-        Mix_Quit();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kEffectChannels);
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+    mix->allocateChannels(kEffectChannels);
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(*mix));
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    mix_.haltChannel(-1);
     stopMusic();
     for (auto& [path, chunk] : effects_) {
         if (chunk) {
-            Mix_FreeChunk(chunk);
+            mix_.freeEffect(chunk);
         }
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.closeAudio();
+    mix_.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -71,14 +77,14 @@ void MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     if (!readSound(fullPath, kMaxMusicBytes, musicBytes_)) {
         return;
     }
-    music_ = Mix_LoadMUS_RW(
+    music_ = mix_.loadMusic(
         SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
     if (!music_) {
         log("Audio: cannot play music \"%s\": %s", fullPath.c_str(), Mix_GetError());
         return;
     }
     // -1 repeats for ever; 1 plays the track once.
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+    if (mix_.playMusic(music_, loop ? -1 : 1) != 0) {
         log("Audio: cannot play music \"%s\": %s", fullPath.c_str(), Mix_GetError());
     }
 }
@@ -87,22 +93,22 @@ void MixerAudioBackend::stopMusic() {
     if (!music_) {
         return;
     }
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix_.haltMusic();
+    mix_.freeMusic(music_);
     music_ = nullptr;
     musicBytes_.clear();
 }
 
 void MixerAudioBackend::pauseMusic() {
-    Mix_PauseMusic();
+    mix_.pauseMusic();
 }
 
 void MixerAudioBackend::resumeMusic() {
-    Mix_ResumeMusic();
+    mix_.resumeMusic();
 }
 
 void MixerAudioBackend::setMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    mix_.volumeMusic(mixerVolume(volume));
 }
 
 Mix_Chunk* MixerAudioBackend::effect(const std::string& fullPath) {
@@ -113,7 +119,8 @@ Mix_Chunk* MixerAudioBackend::effect(const std::string& fullPath) {
     std::string bytes;
     Mix_Chunk* chunk = nullptr;
     if (readSound(fullPath, kMaxEffectBytes, bytes)) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        chunk =
+            mix_.loadEffect(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
             log("Audio: cannot play effect \"%s\": %s", fullPath.c_str(), Mix_GetError());
         }
@@ -130,16 +137,16 @@ void MixerAudioBackend::playEffect(const std::string& fullPath, float volume) {
     }
     // The volume is set before the channel starts. With every channel busy the effect is
     // dropped, as a phone's sound pool does.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = mix_.freeChannel(-1);
     if (channel < 0) {
         return;
     }
-    Mix_Volume(channel, mixerVolume(volume));
-    Mix_PlayChannel(channel, chunk, 0);
+    mix_.volume(channel, mixerVolume(volume));
+    mix_.playChannel(channel, chunk, 0);
 }
 
 void MixerAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix_.haltChannel(-1);
 }
 
 } // namespace engine

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/backend/MixerApi.h"
 #include "engine/platform/AudioEngine.h"
-
-#include <SDL_mixer.h>
 
 #include <map>
 #include <memory>
@@ -14,9 +13,9 @@ namespace engine {
 // overlap each other and the music. Decoded effects are kept for the next time.
 class MixerAudioBackend : public AudioBackend {
 public:
-    // Opens the sound device; nullptr, after one log line, when there is none (the game then
-    // runs silent).
-    static std::unique_ptr<MixerAudioBackend> open();
+    // Loads the mixer (`library`, a file name) and opens the sound device; nullptr, after one
+    // log line, when either cannot be had (the game then runs silent).
+    static std::unique_ptr<MixerAudioBackend> open(const std::string& library = MixerApi::kLibrary);
     ~MixerAudioBackend() override;
 
     void playMusic(const std::string& fullPath, bool loop) override;
@@ -30,9 +29,10 @@ public:
     static constexpr int kEffectChannels = 16;
 
 private:
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerApi& mix) : mix_(mix) {}
     Mix_Chunk* effect(const std::string& fullPath);
 
+    const MixerApi mix_;
     Mix_Music* music_ = nullptr;
     // The playing track's file: the mixer streams from it while it plays.
     std::string musicBytes_;

@@ -7,8 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -33,7 +31,6 @@ SDL_Rect roundRect(const Rect& rect) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target),
       scaled_(renderer, target ? target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (renderer_) {
         software_ = drawsInSoftware(renderer_);
         SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);

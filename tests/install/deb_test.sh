@@ -20,6 +20,12 @@ if dpkg-query -W -f='${Status}' berry-run 2>/dev/null | grep -q "install ok inst
 fi
 [ -f "$deb" ] || fail "no package $deb"
 
+# The libraries the game loads when first needed are not in its ELF dependencies.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for needed in libsdl2-mixer-2.0-0 libcurl4; do
+    grep -qw "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
+done
+
 tmp="$(mktemp -d)"
 trap 'dpkg -r berry-run >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
 dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$tmp/dpkg.log")"

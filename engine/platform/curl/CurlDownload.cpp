@@ -1,7 +1,5 @@
 #include "engine/platform/curl/CurlDownload.h"
 
-#include <curl/curl.h>
-
 namespace engine {
 namespace {
 
@@ -17,11 +15,11 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 } // namespace
 
-CurlDownload::CurlDownload() : curl_(curl_easy_init()) {}
+CurlDownload::CurlDownload(const CurlApi& api) : api_(api), curl_(api.easyInit()) {}
 
 CurlDownload::~CurlDownload() {
     if (curl_) {
-        curl_easy_cleanup(curl_);
+        api_.easyCleanup(curl_);
     }
 }
 
@@ -30,45 +28,44 @@ HttpTransfer::Outcome CurlDownload::run(HttpTransfer& transfer, const std::atomi
         return transfer.finish(0, "cannot start a download");
     }
     // Options from the last transfer go; its connections stay for the next.
-    curl_easy_reset(curl_);
+    api_.easyReset(curl_);
     const HttpTransfer::Limits& limits = transfer.limits();
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl_, CURLOPT_URL, transfer.url().c_str());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    api_.easySetopt(curl_, CURLOPT_URL, transfer.url().c_str());
+    api_.easySetopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
+    api_.easySetopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api_.easySetopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    api_.easySetopt(curl_, CURLOPT_MAXREDIRS, 5L);
+    api_.easySetopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    api_.easySetopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    api_.easySetopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits.caFile.empty()) {
         // Replaces the default bundle file only: the system's CA folder stays trusted.
-        curl_easy_setopt(curl_, CURLOPT_CAINFO, limits.caFile.c_str());
+        api_.easySetopt(curl_, CURLOPT_CAINFO, limits.caFile.c_str());
     }
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+    api_.easySetopt(curl_, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(limits.connectTimeout.count()));
+    api_.easySetopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
     // Refuses early when the announced length is already too big.
-    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &cancel);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorText);
+    api_.easySetopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    api_.easySetopt(curl_, CURLOPT_WRITEFUNCTION, onBody);
+    api_.easySetopt(curl_, CURLOPT_WRITEDATA, &transfer);
+    api_.easySetopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    api_.easySetopt(curl_, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api_.easySetopt(curl_, CURLOPT_XFERINFODATA, &cancel);
+    api_.easySetopt(curl_, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(curl_);
+    const CURLcode result = api_.easyPerform(curl_);
     long code = 0;
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
+    api_.easyGetinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
     // The buffer dies with this call.
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    api_.easySetopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     if (result == CURLE_FILESIZE_EXCEEDED) {
         transfer.refuseOverCap();
     }
     std::string failure;
     if (result != CURLE_OK) {
-        failure = errorText[0] ? errorText : curl_easy_strerror(result);
+        failure = errorText[0] ? errorText : api_.easyStrerror(result);
     }
     return transfer.finish(code, failure);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/platform/HttpTransfer.h"
+#include "engine/platform/curl/CurlApi.h"
 
 #include <atomic>
-
-typedef void CURL;
 
 namespace engine {
 
@@ -12,7 +11,7 @@ namespace engine {
 // them so that downloads from the same server reuse the connection.
 class CurlDownload {
 public:
-    CurlDownload();
+    explicit CurlDownload(const CurlApi& api);
     ~CurlDownload();
     CurlDownload(const CurlDownload&) = delete;
     CurlDownload& operator=(const CurlDownload&) = delete;
@@ -21,6 +20,7 @@ public:
     HttpTransfer::Outcome run(HttpTransfer& transfer, const std::atomic<bool>& cancel);
 
 private:
+    const CurlApi& api_;
     CURL* curl_;
 };
 

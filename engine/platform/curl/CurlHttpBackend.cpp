@@ -2,17 +2,16 @@
 
 #include "engine/platform/curl/CurlDownload.h"
 
-#include <curl/curl.h>
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <system_error>
 
 namespace engine {
 
-CurlHttpBackend::CurlHttpBackend(std::size_t workers)
-    : maxWorkers_(std::max<std::size_t>(workers, 1)) {
+CurlHttpBackend::CurlHttpBackend(std::size_t workers, std::string library)
+    : maxWorkers_(std::max<std::size_t>(workers, 1)), library_(std::move(library)) {
     state_->maxUnhandled = 2 * maxWorkers_;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
@@ -25,10 +24,30 @@ CurlHttpBackend::~CurlHttpBackend() {
     for (std::thread& worker : workers_) {
         worker.join();
     }
-    curl_global_cleanup();
+    if (tried_ && unavailable_.empty()) {
+        state_->api.globalCleanup();
+    }
+}
+
+bool CurlHttpBackend::loaded() {
+    if (!tried_) {
+        tried_ = true;
+        std::optional<CurlApi> api = CurlApi::load(library_, unavailable_);
+        if (api) {
+            state_->api = *api;
+            state_->api.globalInit(CURL_GLOBAL_DEFAULT);
+        } else {
+            log("%s", unavailable_.c_str());
+        }
+    }
+    return unavailable_.empty();
 }
 
 void CurlHttpBackend::start(HttpTransfer transfer, Done done) {
+    if (!loaded()) {
+        done(transfer.finish(0, unavailable_));
+        return;
+    }
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
     state.queue.push_back(Job{std::move(transfer), std::move(done)});
@@ -75,7 +94,7 @@ std::vector<std::thread> CurlHttpBackend::takeEnded() {
 
 void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
     State& state = *shared;
-    CurlDownload download;
+    CurlDownload download(state.api);
     std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
         ++state.waiting;

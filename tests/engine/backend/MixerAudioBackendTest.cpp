@@ -61,13 +61,25 @@ TEST(MixerAudioBackendTest, UnplayableFilesAreReportedOnce) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
-TEST(MixerAudioBackendTest, NoSoundDeviceMeansSilenceAndOneLogLine) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCapture log;
-    EXPECT_FALSE(engine::MixerAudioBackend::open());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("running silent"), std::string::npos);
+// No device, or no mixer library to load: the game runs silent after one line saying why.
+TEST(MixerAudioBackendTest, NoSoundDeviceOrMixerMeansSilenceAndOneLogLine) {
+    struct Case {
+        const char* driver;
+        std::string library;
+        const char* why;
+    };
+    for (const Case& c : {Case{"no-such-driver", engine::MixerApi::kLibrary, "no sound device"},
+                          Case{"dummy", "libno-such-mixer.so.0", "libno-such-mixer.so.0"}}) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        LogCapture log;
+        EXPECT_FALSE(engine::MixerAudioBackend::open(c.library)) << c.why;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(log.lines.size(), 1u) << c.why;
+        EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("running silent"), std::string::npos) << log.lines[0];
+    }
+    // What failed left nothing behind: the mixer still opens.
+    EXPECT_TRUE(engine::MixerAudioBackend::open());
 }
 
 } // namespace

@@ -203,6 +203,25 @@ TEST_F(HttpClientTest, FailedDownloadsSayWhy) {
     EXPECT_EQ(fetch(client, url("/missing"))->body, "no such file");
 }
 
+// Without libcurl to load the game goes on: each download fails saying so, and the log says it
+// once.
+TEST_F(HttpClientTest, WithoutTheDownloadLibraryDownloadsFailSayingWhy) {
+    testsupport::LogCapture log;
+    HttpClient client(std::make_unique<CurlHttpBackend>(2, "libno-such-curl.so.4"));
+    client.setCaFile(caFile());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<Completion> result = fetch(client, url("/ok"));
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->succeeded);
+        EXPECT_EQ(result->code, 0);
+        EXPECT_NE(result->error.find("libno-such-curl.so.4"), std::string::npos) << result->error;
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot load the download library libno-such-curl.so.4"),
+              std::string::npos)
+        << log.lines[0];
+}
+
 TEST_F(HttpClientTest, BodyAtTheCapIsAccepted) {
     HttpClient client(curl());
     client.setCaFile(caFile());
