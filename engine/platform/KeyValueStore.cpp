@@ -185,7 +185,18 @@ void KeyValueStore::reload() {
 void KeyValueStore::set(const std::string& key, Value value) {
     ensureLoaded();
     values_[key] = std::move(value);
+    if (batches_ > 0) {
+        unwritten_ = true;
+        return;
+    }
     write();
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batches_ == 0 && store_.unwritten_) {
+        store_.unwritten_ = false;
+        store_.write();
+    }
 }
 
 void KeyValueStore::ensureLoaded() {

@@ -25,10 +25,25 @@ public:
     bool getBoolForKey(const std::string& key, bool absent = false);
     int getIntegerForKey(const std::string& key, int absent = 0);
     std::string getStringForKey(const std::string& key, const std::string& absent = "");
-    // Writers store the typed value and write the file before returning.
+    // Writers store the typed value and write the file before returning (inside a Batch,
+    // when it ends).
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
+    // The sets made while it lives are written together, once, when it ends (the outermost
+    // one, when batches nest): a first run stores its starting values with one synced
+    // write, not one each.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store) : store_(store) { ++store_.batches_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
     // Writes now (every set already does; kept for callers that flush explicitly).
     void flush();
 
@@ -64,6 +79,9 @@ private:
     // Damaged regular files the last read found, still in place.
     std::vector<std::string> damaged_;
     std::function<void(const std::string& reason)> writeFailed_;
+    // Batches alive, and whether a set made under them waits for their end.
+    int batches_ = 0;
+    bool unwritten_ = false;
 };
 
 } // namespace engine

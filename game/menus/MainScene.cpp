@@ -139,6 +139,7 @@ void MainScene::startRun() {
 void MainScene::setUpFirstRun() {
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
     if (!store.getBoolForKey(kKeyInitData)) {
+        engine::KeyValueStore::Batch once(store);
         DataUtil::getInstance()->initData();
         store.setBoolForKey(kKeyInitData, true);
     }

@@ -96,6 +96,27 @@ TEST_F(KeyValueStoreTest, KeepsThePreviousGoodCopyAsTheBackup) {
     EXPECT_FALSE(std::filesystem::exists(prefsPath() + ".tmp"));
 }
 
+// A batch's sets reach the file together at its end, in one write: no backup of a first
+// write is left, and nothing is written before the outermost batch ends.
+TEST_F(KeyValueStoreTest, ABatchWritesItsSetsOnceWhenItEnds) {
+    {
+        KeyValueStore::Batch batch(store());
+        store().setStringForKey("level_star", "0,0,0");
+        {
+            KeyValueStore::Batch inner(store());
+            store().setBoolForKey("init_data", true);
+        }
+        EXPECT_FALSE(std::filesystem::exists(prefsPath()));
+        EXPECT_TRUE(store().getBoolForKey("init_data"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(backupPath()));
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("level_star"), "0,0,0");
+    EXPECT_TRUE(store().getBoolForKey("init_data"));
+    store().setIntegerForKey("reccord_level", 2); // and sets write at once again
+    EXPECT_TRUE(std::filesystem::exists(backupPath()));
+}
+
 // A store linked into another folder (a synced one) is written there and stays linked; a
 // link to a device is replaced like a damaged file, never written through.
 TEST_F(KeyValueStoreTest, ALinkedStoreIsWrittenWhereItLeadsAndStaysALink) {
