@@ -1,6 +1,7 @@
 #include "engine/backend/ImagePrefetch.h"
 
 #include "engine/backend/ImageDecoder.h"
+#include "engine/backend/SurfaceOpacity.h"
 
 #include <utility>
 
@@ -63,7 +64,7 @@ ImagePrefetch::Image ImagePrefetch::decode(const std::string& path, int width, i
     Image image;
     image.pixels = ImageDecoder::decodeRgba(path, width, height, image.error);
     if (image.pixels) {
-        image.mask = OpacityMask(*image.pixels);
+        image.mask = opacityMaskOf(*image.pixels);
     }
     return image;
 }

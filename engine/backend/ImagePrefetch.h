@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backend/OpacityMask.h"
+#include "engine/core/OpacityMask.h"
 
 #include <SDL.h>
 

@@ -141,7 +141,7 @@ ImagePrefetch::Image SdlRenderer::decodedImage(SdlTexture& texture, const std::s
         image.pixels =
             ImageDecoder::decodeRgba(path, texture.width(), texture.height(), image.error);
         if (image.pixels && !software_) {
-            image.mask = OpacityMask(*image.pixels);
+            image.mask = opacityMaskOf(*image.pixels);
         }
         return image;
     }

@@ -2,9 +2,6 @@
 
 #include "engine/backend/SdlRenderer.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Surface* pixels, SDL_Texture* texture, int width,
@@ -77,31 +74,20 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
 }
 
 bool SdlTexture::isOpaqueRegion(const Rect& texels) {
-    // Every texel the region touches, within the image.
-    const int x0 = std::max(0, static_cast<int>(std::floor(texels.minX())));
-    const int y0 = std::max(0, static_cast<int>(std::floor(texels.minY())));
-    const int x1 = std::min(width(), static_cast<int>(std::ceil(texels.maxX())));
-    const int y1 = std::min(height(), static_cast<int>(std::ceil(texels.maxY())));
-    if (x0 >= x1 || y0 >= y1) {
+    const TexelBox box = OpacityMask::touchedBy(texels, width(), height());
+    if (box.empty()) {
         return false;
     }
     // Scanned each time, not kept: a sprite moving under a panel asks of a new region every
-    // frame. Pixels that cannot be read tell nothing.
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    decodeIfPending(); // the mask comes with the decode
-    if (!mask_.empty()) {
-        return mask_.opaque(rect);
-    }
-    bool opaque = false;
-    withPixels([&](SDL_Surface* pixels) { opaque = scanOpaque(pixels, rect); });
-    return opaque;
+    // frame.
+    return scanOpaque(SDL_Rect{box.x, box.y, box.width, box.height});
 }
 
 bool SdlTexture::scanOpaque(const SDL_Rect& rect) {
     // The mask comes with the decode; asked before the first draw, it is not there yet.
     decodeIfPending();
     if (!mask_.empty()) {
-        return mask_.opaque(rect);
+        return mask_.opaque({rect.x, rect.y, rect.w, rect.h});
     }
     // Neither mask nor pixels to read: blending is right whatever the texels are.
     bool opaque = false;

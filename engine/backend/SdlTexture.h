@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backend/OpacityMask.h"
+#include "engine/backend/SurfaceOpacity.h"
 #include "engine/core/Renderer.h"
 
 #include <SDL.h>

@@ -9,7 +9,8 @@
 namespace engine {
 
 GlesTexture::GlesTexture(GlesRenderer* owner, const RgbaImage& first, Source source)
-    : Texture(first.width, first.height), owner_(owner), source_(std::move(source)) {
+    : Texture(first.width, first.height), owner_(owner), source_(std::move(source)),
+      mask_(first.pixels.data(), first.width, first.height, first.width * 4) {
     if (owner_->generation() != 0) {
         upload(first);
     }
@@ -36,6 +37,7 @@ GLuint GlesTexture::name() {
         std::optional<RgbaImage> again = source_();
         if (!again || again->width != width() || again->height != height()) {
             log("Renderer: a texture could not be made again for a new GL context");
+            mask_ = {}; // drawn as nothing, it hides nothing
             return 0;
         }
         upload(*again);

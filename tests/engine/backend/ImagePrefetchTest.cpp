@@ -1,9 +1,8 @@
-// Images decoded ahead on a worker, and the one bit a texel that stands in for a GPU texture's
-// pixels in the opacity scan.
+// Images decoded ahead on a worker, with the opacity mask that stands in for their pixels on
+// a GPU.
 #include "engine/backend/ImagePrefetch.h"
 #include "BackendTestSupport.h"
 #include "engine/backend/ImageDecoder.h"
-#include "engine/backend/OpacityMask.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ using backendtest::makeSurface;
 using backendtest::Rgba;
 using backendtest::writeImage;
 using engine::ImagePrefetch;
-using engine::OpacityMask;
 using testsupport::TempDir;
 
 // Opaque but for a few holes, placed about the 64-texel word edges of a 150-wide row.
@@ -26,42 +24,6 @@ Rgba holes(int x, int y) {
     const bool hole = (x == 63 && y == 2) || (x == 64 && y == 5) || (x == 127 && y == 9) ||
                       (x == 149 && y == 0) || (x == 0 && y == 11) || (x == 100 && y == 7);
     return {Uint8(x), Uint8(y), 9, Uint8(hole ? 254 : 255)};
-}
-
-bool scanned(SDL_Surface* pixels, const SDL_Rect& rect) {
-    for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.h, pixels->h); ++y) {
-        for (int x = std::max(rect.x, 0); x < std::min(rect.x + rect.w, pixels->w); ++x) {
-            if (backendtest::pixelAt(pixels, x, y).a != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-TEST(OpacityMaskTest, AgreesWithAScanOfThePixelsForEveryRectangle) {
-    SDL_Surface* pixels = makeSurface(150, 12, holes);
-    const OpacityMask mask(*pixels);
-    EXPECT_LE(mask.bytes(), std::size_t{3 * 8 * 12}); // three words a row
-    int opaque = 0;
-    int checked = 0;
-    for (int x = -2; x < 152; x += 3) {
-        for (int w = 1; x + w <= 156; w += 7) {
-            for (int y = -1; y < 13; y += 2) {
-                for (int h = 1; h <= 6; h += 5) {
-                    const SDL_Rect rect{x, y, w, h};
-                    ASSERT_EQ(mask.opaque(rect), scanned(pixels, rect))
-                        << x << "," << y << " " << w << "x" << h;
-                    opaque += mask.opaque(rect);
-                    ++checked;
-                }
-            }
-        }
-    }
-    EXPECT_GT(opaque, 0);
-    EXPECT_LT(opaque, checked);
-    EXPECT_TRUE(mask.opaque({200, 0, 5, 5})) << "nothing of the image inside";
-    SDL_FreeSurface(pixels);
 }
 
 class ImagePrefetchTest : public ::testing::Test {

@@ -203,6 +203,55 @@ TEST_F(GlesRendererTest, TexturesComeBackInANewContext) {
     EXPECT_EQ(drawBoth(), before);
 }
 
+// GL cannot read a texture back: which texels are opaque comes from the decode, and holds in
+// a new context. A frame under an opaque drawing is then known to show nothing new.
+TEST_F(GlesRendererTest, TexturesTellWhichOfTheirTexelsAreOpaque) {
+    // 3 x 2: opaque but for a half-transparent texel at the upper right.
+    engine::Texture* sheet =
+        image("mask", 3, 2, {kRed, kGreen, {255, 0, 0, 128}, kBlue, kWhite, kRed});
+    const struct {
+        const char* what;
+        Rect texels;
+        bool opaque;
+    } cases[] = {
+        {"the two opaque columns", Rect(0, 0, 2, 2), true},
+        {"the lower row", Rect(0, 1, 3, 1), true},
+        {"a sliver of the translucent texel", Rect(1, 0, 1.05f, 1), false},
+        {"past the edges, the lower row within", Rect(-1, 1, 5, 3), true},
+        {"outside the image", Rect(4, 0, 2, 2), false},
+    };
+    const auto expectCases = [&](const char* when) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(sheet->isOpaqueRegion(c.texels), c.opaque) << c.what << ", " << when;
+        }
+    };
+    expectCases("as loaded");
+    const DrawQuad whole = quadOf(sheet, Rect(0, 0, 3, 2), Rect(0, 0, 30, 20));
+    drawFrame({whole});
+    gl_.recreate();
+    renderer_.contextCreated();
+    drawFrame({whole});
+    expectCases("in a new context");
+
+    engine::RefPtr<engine::Texture> text(renderer_.renderText(fontPath(), 30, "Hi"));
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->isOpaqueRegion(
+        Rect(0, 0, static_cast<float>(text->width()), static_cast<float>(text->height()))))
+        << "glyph edges blend";
+
+    // Its file gone, a texture that cannot be made again in a new context draws nothing, so
+    // it hides nothing either.
+    engine::Texture* lost = image("lost", 1, 1, {kWhite});
+    ASSERT_TRUE(lost->isOpaqueRegion(Rect(0, 0, 1, 1)));
+    std::remove((::testing::TempDir() + "gles_lost.png").c_str());
+    gl_.recreate();
+    renderer_.contextCreated();
+    engine::LogSink previous = engine::setLogSink([](const std::string&) {});
+    drawFrame({quadOf(lost, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10))});
+    engine::setLogSink(previous);
+    EXPECT_FALSE(lost->isOpaqueRegion(Rect(0, 0, 1, 1)));
+}
+
 TEST_F(GlesRendererTest, TextHasTheMeasuresOfTheDesktopRenderer) {
     auto reference = engine::SoftwareRenderer::create(kWidth, kHeight);
     ASSERT_TRUE(reference);

@@ -59,7 +59,8 @@ void dropScreen() {
     engine::TextureCache::instance().removeAllTextures();
 }
 
-class GlesSceneTest : public ::testing::TestWithParam<std::pair<int, int>> {
+// The game's art and font found as the game finds them.
+template <typename Base> class WithGameAssets : public Base {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::instance();
@@ -71,6 +72,9 @@ protected:
         engine::FileUtils::instance().setSearchPaths({});
     }
 };
+
+class GlesSceneTest : public WithGameAssets<::testing::TestWithParam<std::pair<int, int>>> {};
+class GlesDrawOnlyChangesTest : public WithGameAssets<::testing::Test> {};
 
 TEST_P(GlesSceneTest, AScreenOfRealArtLooksAsTheDesktopRendererDrawsIt) {
     const auto [width, height] = GetParam();
@@ -111,6 +115,52 @@ TEST_P(GlesSceneTest, AScreenOfRealArtLooksAsTheDesktopRendererDrawsIt) {
         EXPECT_LT(static_cast<double>(far) / pixels, 0.01);
         dropScreen();
     }
+}
+
+// The page and the phone draw only what shows: the hero running wholly under the opaque
+// background gives no new frame, and once the background lets it through every step draws.
+TEST_F(GlesDrawOnlyChangesTest, ArtChangingUnderAnOpaquePictureDrawsNothingNew) {
+    OffscreenGl gl(960, 540);
+    ASSERT_TRUE(gl.ok());
+    engine::GlesRenderer renderer;
+    renderer.contextCreated();
+    renderer.setOutputSize(960, 540);
+    Director& director = Director::instance();
+    director.setView(engine::View::create("test", engine::Size(960, 540)));
+    director.setRenderer(&renderer);
+    director.setDrawOnlyChanges(true);
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("sheets/backgrounds.json"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("sheets/hero.json"));
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* hero = engine::Sprite::createWithSpriteFrameName("run1.png");
+    hero->setPosition(300, 200);
+    scene->addChild(hero);
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_menu.png");
+    background->setPosition(480, 270);
+    scene->addChild(background);
+    director.runWithScene(scene);
+    director.mainLoop(1.0f / 60);
+    ASSERT_TRUE(director.lastFrameDrawn());
+
+    const auto run = [&](int step) {
+        hero->setPosition(300.0f + 7 * step, 200);
+        hero->setSpriteFrame(frames.getSpriteFrameByName(step % 2 ? "run2.png" : "run1.png"));
+        director.mainLoop(1.0f / 60);
+    };
+    const std::size_t quads = renderer.quadsDrawn();
+    for (int step = 1; step <= 4; ++step) {
+        run(step);
+        EXPECT_FALSE(director.lastFrameDrawn()) << "step " << step;
+    }
+    EXPECT_EQ(renderer.quadsDrawn(), quads) << "nothing handed to GL";
+
+    background->setOpacity(250);
+    for (int step = 5; step <= 7; ++step) {
+        run(step);
+        EXPECT_TRUE(director.lastFrameDrawn()) << "step " << step;
+    }
+    dropScreen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GlesSceneTest,

@@ -1,11 +1,14 @@
 // The activity's calls, made through a real JVM into the JNI entry, run the real game: launch
-// on a GL surface, frames, the back key, pause and resume, and a tap that ends it.
+// on a GL surface, frames, a paused level that renders nothing, the back key, pause and
+// resume, and a tap that ends it.
 
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/BuildSettings.h"
+#include "game/app/HostApi.h"
+#include "game/menus/MainScene.h"
 #include "game/services/HttpClientUtil.h"
 #include "tests/support/OffscreenGl.h"
 #include "tests/support/TestJvm.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,14 +92,24 @@ public:
     }
 
     // One display refresh: a step, and the render it asks for; false once the game ended.
-    bool drawFrame() {
+    bool drawFrame() { return refresh() >= 0; }
+    // The same, with nativeStep's answer: 1 rendered, 0 nothing new to show, -1 ended.
+    int refresh() {
         const jint result = env_->CallStaticIntMethod(natives_, method("nativeStep", "()I"));
         check();
         if (result > 0) {
             env_->CallStaticVoidMethod(natives_, method("nativeDrawFrame", "()V"));
             check();
         }
-        return result >= 0;
+        return result;
+    }
+    // Refreshes for `count` display frames; how many of them rendered.
+    int renders(int count) {
+        int rendered = 0;
+        for (int i = 0; i < count; ++i) {
+            rendered += refresh() > 0;
+        }
+        return rendered;
     }
 
     std::vector<int> glContextAttrs() {
@@ -211,6 +225,29 @@ TEST(AndroidEntryJvmTest, TheActivitysCallsRunTheGameFromLaunchToItsEnd) {
         black += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
     }
     EXPECT_LT(black, pixels.size() / 4 / 100);
+
+    // A paused level is idle: its water and coins go on changing frame under the pause
+    // panel's opaque picture, so no step asks for a render while the logic steps on; resumed,
+    // it renders again.
+    ASSERT_TRUE(HostApi::startLevel(10));
+    activity.renders(30);
+    const auto back = [&] {
+        activity.call("nativeBackKey", "(Z)V", {boolArg(true)});
+        activity.call("nativeBackKey", "(Z)V", {boolArg(false)});
+    };
+    back();
+    activity.renders(90); // the panel's entrance
+    engine::Director& director = engine::Director::instance();
+    const engine::Node* panel = findByName(director.runningScene(), "Panel_Pause");
+    ASSERT_TRUE(panel && panel->isVisible()) << "the back key paused no level";
+    const std::uint64_t steps = director.frameCount();
+    EXPECT_EQ(activity.renders(60), 0);
+    EXPECT_GE(director.frameCount(), steps + 60);
+    back();
+    EXPECT_GT(activity.renders(60), 10) << "the resumed level";
+    director.replaceScene(MainScene::createScene());
+    activity.renders(10);
+    activity.drain("com/berryrun/game/AppActivity");
 
     // The back key opens the exit dialog, which asks for the start ad.
     activity.call("nativeBackKey", "(Z)V", {boolArg(true)});
