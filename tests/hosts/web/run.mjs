@@ -6,7 +6,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, servePage } from './browser.mjs';
 
-const groups = ['page', 'input', 'lifecycle', 'config', 'replays'];
+const groups = ['page', 'input', 'lifecycle', 'idle', 'config', 'replays'];
 
 function option(name, fallback) {
   const at = process.argv.indexOf('--' + name);
