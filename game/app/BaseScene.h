@@ -45,6 +45,9 @@ public:
 protected:
     // Name of the strip's menu among this layer's children.
     static constexpr const char* kOwnAdsName = "OwnAds";
+    // The strip's z-order, above the rate dialog at 1; a panel that covers the whole screen
+    // (the options) goes above it.
+    static constexpr int kOwnAdsZOrder = 10;
 
     BaseScene();
     ~BaseScene() override;

@@ -187,6 +187,6 @@ void BaseScene::addOwnAds() {
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->alignItemsHorizontallyWithPadding(OwnAdsLayout::kGap);
     placeOwnAds(menu);
-    addChild(menu, 10, kOwnAdsName);
+    addChild(menu, kOwnAdsZOrder, kOwnAdsName);
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::HideBanner);
 }

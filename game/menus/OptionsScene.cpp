@@ -263,6 +263,7 @@ bool OptionsScene::openOver(engine::Node* opener) {
         return false;
     }
     AudioUtil::playSound("sound/button.mp3", false);
-    opener->addChild(options, 1);
+    // Over the promoted-apps strip too, whose icons would otherwise lie over its lowest rows.
+    opener->addChild(options, kOwnAdsZOrder + 1);
     return true;
 }

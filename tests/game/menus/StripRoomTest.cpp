@@ -6,6 +6,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/level/GameScene.h"
+#include "game/menus/OptionsScene.h"
 #include "game/menus/OverScene.h"
 #include "game/menus/RateScene.h"
 
@@ -26,13 +27,14 @@ protected:
         }
     }
 
-    // The panel of that kind over level 1, on the opening that offers the rate dialog.
-    static OverScene* openWithRateDialog(OverSceneType kind) {
+    // The panel of that kind over level 1, on the opening that offers the rate dialog (or,
+    // without it, one that shows the strip alone).
+    static OverScene* openWithRateDialog(OverSceneType kind, bool rate = true) {
         launch();
         DataUtil::iCurrentLevelId = 1;
         engine::Director::instance().replaceScene(GameScene::createScene());
         step();
-        store().setIntegerForKey("game_count", 2);
+        store().setIntegerForKey("game_count", rate ? 2 : 0);
         store().setIntegerForKey("show_rate", 1);
         store().setBoolForKey("click_rate", false);
         OverScene* over = engine::create<OverScene>();
@@ -172,6 +174,33 @@ TEST_F(StripRoomTest, OnTheLevelSelectNoIconCoversATile) {
                 }
             }
             step();
+        }
+    }
+}
+
+// The options panel, a screen laid over the menu or the pause panel, covers the strip: a
+// touch where an icon lies beneath it is the panel's, not a store page's.
+TEST_F(StripRoomTest, TheOptionsPanelLiesOverTheStrip) {
+    for (const bool overPause : {false, true}) {
+        SCOPED_TRACE(overPause ? "over the pause panel" : "over the menu");
+        waitForDownloads();
+        restart();
+        if (overPause) {
+            openWithRateDialog(OverSceneType::Pause, false);
+        } else {
+            launch();
+        }
+        step();
+        const std::vector<engine::MenuItemImage*> icons = findAll<engine::MenuItemImage>(root());
+        ASSERT_EQ(icons.size(), 5u);
+        tap("Button_Options");
+        ASSERT_EQ(findAll<OptionsScene>(root()).size(), 1u);
+        host_.clear();
+        for (const engine::MenuItemImage* icon : icons) {
+            tapAt(centre(icon));
+        }
+        for (const std::string& request : host_) {
+            EXPECT_EQ(request.rfind("goAppStore 8", 0), std::string::npos) << request;
         }
     }
 }
