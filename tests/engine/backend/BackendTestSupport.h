@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,23 @@ inline SDL_Surface* makeSurface(int w, int h, const std::function<Rgba(int x, in
         }
     }
     return surface;
+}
+
+// Whether two RGBA32 pictures are the same size and hold the same bytes.
+inline ::testing::AssertionResult sameRgba(SDL_Surface* got, SDL_Surface* want) {
+    if (got->format->format != SDL_PIXELFORMAT_RGBA32 || got->w != want->w || got->h != want->h) {
+        return ::testing::AssertionFailure()
+               << SDL_GetPixelFormatName(got->format->format) << " " << got->w << " x " << got->h
+               << " against " << want->w << " x " << want->h;
+    }
+    for (int y = 0; y < got->h; ++y) {
+        if (std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                        static_cast<Uint8*>(want->pixels) + y * want->pitch,
+                        static_cast<std::size_t>(got->w) * 4) != 0) {
+            return ::testing::AssertionFailure() << "row " << y << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The same image written as a PNG at `path`.

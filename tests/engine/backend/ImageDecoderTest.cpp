@@ -148,16 +148,7 @@ void expectAsSdlImage(const std::string& path) {
     std::string error;
     SDL_Surface* ours = ImageDecoder::decodeFile(path, error);
     ASSERT_NE(ours, nullptr) << error;
-    EXPECT_EQ(ours->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
-    ASSERT_EQ(ours->w, theirs->w);
-    ASSERT_EQ(ours->h, theirs->h);
-    for (int y = 0; y < ours->h; ++y) {
-        EXPECT_EQ(std::memcmp(static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
-                              static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch,
-                              static_cast<std::size_t>(ours->w) * 4),
-                  0)
-            << "row " << y;
-    }
+    EXPECT_TRUE(backendtest::sameRgba(ours, theirs));
     SDL_FreeSurface(ours);
     SDL_FreeSurface(theirs);
 }

@@ -36,16 +36,7 @@ protected:
         SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(decoded);
         ASSERT_NE(got, nullptr) << path;
-        ASSERT_EQ(got->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
-        ASSERT_EQ(got->w, want->w);
-        ASSERT_EQ(got->h, want->h);
-        for (int y = 0; y < got->h; ++y) {
-            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
-                                  static_cast<Uint8*>(want->pixels) + y * want->pitch,
-                                  static_cast<std::size_t>(got->w) * 4),
-                      0)
-                << path << " row " << y;
-        }
+        EXPECT_TRUE(backendtest::sameRgba(got, want)) << path;
         SDL_FreeSurface(want);
     }
 
