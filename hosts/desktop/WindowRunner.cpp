@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "game/app/GameApplication.h"
+#include "hosts/desktop/FullScreenCheck.h"
 #include "hosts/desktop/MapReload.h"
 #include "hosts/desktop/OverlayRenderer.h"
 
@@ -20,6 +21,13 @@
 #include <cstdio>
 
 namespace desktop {
+
+namespace {
+
+constexpr const char* kNoFullScreen =
+    "Full screen is not available: the window manager does not offer it";
+
+} // namespace
 
 WindowRunner::WindowRunner(const Options& options, HostActivity& host,
                            DesktopOptions& playerOptions, StepClock& clock)
@@ -109,6 +117,13 @@ bool WindowRunner::open() {
     if (!window_) {
         std::fprintf(stderr, "berry-run: cannot open a window: %s\n", SDL_GetError());
         return false;
+    }
+    if (settings_.fullScreen && !FullScreenCheck::available(window_)) {
+        // Kept from a desktop that offers full screen: here the window would keep its own
+        // size while SDL reported the display's.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, settings_.width, settings_.height);
+        settings_.fullScreen = false;
     }
     renderer_ = engine::WindowRenderer::create(window_);
     overlay_ = std::make_unique<OverlayRenderer>(*renderer_, host_);
@@ -294,6 +309,14 @@ void WindowRunner::toggleFullScreen() {
 }
 
 void WindowRunner::setFullScreen(bool full) {
+    if (full && !FullScreenCheck::available(window_)) {
+        // Switched anyway, the game would lay out for the display inside a window that kept
+        // its size, and keep "full screen" for the next start.
+        host_.showMessage(kNoFullScreen);
+        settings_.fullScreen = false; // the options panel shows it
+        engine::Director::instance().requestRedraw();
+        return;
+    }
     rememberWindowed();
     SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!full) {
