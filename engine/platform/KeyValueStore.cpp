@@ -231,7 +231,7 @@ void KeyValueStore::ensureLoaded() {
     }
     ReadResult backup = readStoreFile(backupPath, values_, why);
     if (backup == ReadResult::Damaged) {
-        log("prefs: backup %s is damaged (%s); starting empty", backupPath.c_str(), why.c_str());
+        log("prefs: backup %s %s; starting empty", backupPath.c_str(), why.c_str());
         if (FileUtils::isFileAtPath(backupPath)) {
             damaged_.push_back(backupPath);
         }

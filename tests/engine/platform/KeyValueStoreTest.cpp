@@ -181,7 +181,12 @@ TEST_F(KeyValueStoreTest, DamagedFileAndDamagedBackupStartEmptyAndAreKeptAside) 
     std::ofstream(backupPath()) << "[";
     LogCapture log;
     EXPECT_EQ(store().getIntegerForKey("reccord_level", -1), -1);
-    EXPECT_EQ(log.lines.size(), 2u);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(
+        log.lines[1].find("backup " + backupPath() +
+                          " is not valid JSON at line 1, column 2 (Invalid value); starting empty"),
+        std::string::npos)
+        << log.lines[1];
 
     // Two writes: the first would replace prefs.json, the second the backup.
     store().setIntegerForKey("reccord_level", 2);
