@@ -3,18 +3,15 @@
 #include "engine/platform/curl/CurlDownload.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
 
 #include <algorithm>
-#include <optional>
 #include <system_error>
 
 namespace engine {
 
 CurlHttpBackend::CurlHttpBackend(std::size_t workers, std::string library)
-    : maxWorkers_(std::max<std::size_t>(workers, 1)) {
+    : maxWorkers_(std::max<std::size_t>(workers, 1)), library_(std::move(library)) {
     state_->maxUnhandled = 2 * maxWorkers_;
-    state_->library = std::move(library);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
@@ -27,22 +24,30 @@ CurlHttpBackend::~CurlHttpBackend() {
     for (std::thread& worker : workers_) {
         worker.join();
     }
-    if (state_->api) {
-        state_->api->globalCleanup();
+    if (tried_ && unavailable_.empty()) {
+        state_->api.globalCleanup();
     }
 }
 
-void CurlHttpBackend::State::load() {
-    api = CurlApi::load(library, unavailable);
-    if (api) {
-        api->globalInit(CURL_GLOBAL_DEFAULT);
-        return;
+bool CurlHttpBackend::loaded() {
+    if (!tried_) {
+        tried_ = true;
+        std::optional<CurlApi> api = CurlApi::load(library_, unavailable_);
+        if (api) {
+            state_->api = *api;
+            state_->api.globalInit(CURL_GLOBAL_DEFAULT);
+        } else {
+            log("%s", unavailable_.c_str());
+        }
     }
-    // The log belongs to the main thread.
-    MainQueue::instance().post([why = unavailable] { log("%s", why.c_str()); });
+    return unavailable_.empty();
 }
 
 void CurlHttpBackend::start(HttpTransfer transfer, Done done) {
+    if (!loaded()) {
+        done(transfer.finish(0, unavailable_));
+        return;
+    }
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
     state.queue.push_back(Job{std::move(transfer), std::move(done)});
@@ -89,12 +94,7 @@ std::vector<std::thread> CurlHttpBackend::takeEnded() {
 
 void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
     State& state = *shared;
-    // The first worker loads libcurl: a window's first frame does not wait for it.
-    std::call_once(state.loaded, [&state] { state.load(); });
-    std::optional<CurlDownload> download;
-    if (state.api) {
-        download.emplace(*state.api);
-    }
+    CurlDownload download(state.api);
     std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
         ++state.waiting;
@@ -109,8 +109,7 @@ void CurlHttpBackend::work(const std::shared_ptr<State>& shared) {
         state.queue.pop_front();
         ++state.unhandled;
         lock.unlock();
-        HttpTransfer::Outcome outcome = download ? download->run(job.transfer, state.closing)
-                                                 : job.transfer.finish(0, state.unavailable);
+        HttpTransfer::Outcome outcome = download.run(job.transfer, state.closing);
         // Released when the main thread is done with the completion (or drops it).
         outcome.handled = std::shared_ptr<void>(shared.get(), [shared](void*) {
             {

@@ -9,8 +9,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,8 +21,8 @@ namespace engine {
 // would outlive the TLS library at exit). Nor do they run ahead of the main thread: while
 // twice the pool's size of finished downloads wait for it, no new one starts, so the
 // bodies held in memory stay bounded however slowly the main thread saves them.
-// libcurl itself is loaded by the first worker (CurlApi), off the main thread; when it cannot
-// be, one log line says so and every download fails with the reason.
+// libcurl itself is loaded by the first download (CurlApi); when it cannot be, every
+// download fails with the reason, and the game goes on without them.
 class CurlHttpBackend : public HttpBackend {
 public:
     static constexpr std::size_t kWorkers = 4;
@@ -59,18 +57,19 @@ private:
         std::size_t maxUnhandled = 0;
         // Set when the backend goes; running transfers abort at their next progress check.
         std::atomic<bool> closing{false};
-        // libcurl, loaded once by the first worker; read by the others after it (or the
-        // reason it cannot be had).
-        void load();
-        std::string library;
-        std::once_flag loaded;
-        std::optional<CurlApi> api;
-        std::string unavailable;
+        // Set before the first worker starts, and then only read.
+        CurlApi api;
     };
     static void work(const std::shared_ptr<State>& state);
     // Takes the ended workers out of the pool (under the state's lock), to be joined.
     std::vector<std::thread> takeEnded();
+    // Loads libcurl the first time; false when it cannot be had (the reason in unavailable_).
+    bool loaded();
+
     const std::size_t maxWorkers_;
+    const std::string library_;
+    bool tried_ = false;
+    std::string unavailable_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::vector<std::thread> workers_;
 };
