@@ -19,6 +19,13 @@
 #include <unistd.h>
 #include <vector>
 
+// SDL's D-Bus connection and the GL driver it unloads keep blocks to the end, which
+// LeakSanitizer would count as ours; the dummy-driver window tests check our own leaks. Read
+// only by a sanitized build.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 using windowtest::Hands;
