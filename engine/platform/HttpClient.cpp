@@ -19,6 +19,7 @@ HttpClient::~HttpClient() {
 
 void HttpClient::setBackend(std::unique_ptr<HttpBackend> backend) {
     backend_ = std::move(backend);
+    waiting_.clear();
     failPending("the download was abandoned");
 }
 
@@ -32,10 +33,27 @@ void HttpClient::send(HttpRequest* request) {
     HttpBackend::Done done = deliverTo(id);
     if (!HttpTransfer::isHttps(transfer.url())) {
         done(transfer.finish(0, "only https:// addresses are fetched: " + transfer.url()));
-    } else if (!backend_) {
-        done(transfer.finish(0, "no download backend"));
+    } else if (held_) {
+        waiting_.emplace_back(std::move(transfer), std::move(done));
     } else {
+        start(std::move(transfer), std::move(done));
+    }
+}
+
+void HttpClient::start(HttpTransfer transfer, HttpBackend::Done done) {
+    if (backend_) {
         backend_->start(std::move(transfer), std::move(done));
+    } else {
+        done(transfer.finish(0, "no download backend"));
+    }
+}
+
+void HttpClient::release() {
+    held_ = false;
+    std::vector<std::pair<HttpTransfer, HttpBackend::Done>> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& [transfer, done] : waiting) {
+        start(std::move(transfer), std::move(done));
     }
 }
 

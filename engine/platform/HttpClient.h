@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +40,11 @@ public:
 
     // Starts the download; the request's callback runs later on the main thread.
     void send(HttpRequest* request);
+    // While held, what is sent waits, in order, and starts when the hold is released: a
+    // window holds its downloads until its first frame is shown, so that frame does not wait
+    // for the download library to load. Releasing what is not held does nothing.
+    void hold() { held_ = true; }
+    void release();
     // Requests sent whose completion has not run yet.
     std::size_t pendingCount() const { return jobs_.size(); }
 
@@ -57,11 +64,15 @@ private:
     void finish(std::uint64_t id, HttpTransfer::Outcome outcome);
     // Posts a failure for every request still waiting.
     void failPending(const std::string& reason);
+    // Hands the transfer to the backend, or fails it when there is none.
+    void start(HttpTransfer transfer, HttpBackend::Done done);
 
     std::unique_ptr<HttpBackend> backend_;
     HttpTransfer::Limits limits_;
     std::map<std::uint64_t, RefPtr<HttpRequest>> jobs_;
     std::uint64_t nextId_ = 1;
+    bool held_ = false;
+    std::vector<std::pair<HttpTransfer, HttpBackend::Done>> waiting_;
     // Completions queued on the main thread reach the client only while this lives.
     std::shared_ptr<HttpClient*> self_ = std::make_shared<HttpClient*>(this);
 };

@@ -11,6 +11,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DeferredAudioBackend.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "game/app/GameApplication.h"
 #include "hosts/desktop/FullScreenCheck.h"
@@ -35,6 +36,7 @@ WindowRunner::WindowRunner(const Options& options, HostActivity& host,
       settings_(playerOptions.settings()), loop_(clock.ticksPerSecond(), kMaxStepsPerFrame) {}
 
 WindowRunner::~WindowRunner() {
+    engine::HttpClient::instance().release(); // should no frame have been shown
     playerOptions_.setFullScreenHandler(nullptr);
     playerOptions_.setSetups(nullptr, nullptr);
     input_.reset();
@@ -67,6 +69,8 @@ int WindowRunner::run() {
     director.setRenderEveryFrame(false);
     // A screen where nothing moves costs no drawing and no present.
     director.setDrawOnlyChanges(true);
+    // So are the downloads the first screen asks for (see openDevices).
+    engine::HttpClient::instance().hold();
     hooks_.beforeLaunch();
     engine::Application::instance()->applicationDidFinishLaunching();
     hooks_.afterLaunch();
@@ -198,6 +202,7 @@ void WindowRunner::openDevices() {
         std::unique_ptr<engine::AudioBackend> device = engine::MixerAudioBackend::open();
         engine::setLogSink(game);
         sound_->attach(std::move(device));
+        engine::HttpClient::instance().release();
     }
 }
 

@@ -71,9 +71,10 @@ private:
     void updateBackground();
     void steps(int count);
     void reloadMap();
-    // Opens the sound device behind sound_ and starts looking for game controllers, once:
-    // probing for a card can take a good part of a second, and for pads a few milliseconds,
-    // which the first frame on screen should not wait for.
+    // Opens the sound device behind sound_, starts looking for game controllers and lets the
+    // held downloads start, once: probing for a card can take a good part of a second, for
+    // pads a few milliseconds and loading libcurl about ten, which the first frame on screen
+    // should not wait for.
     void openDevices();
 
     const Options& options_;

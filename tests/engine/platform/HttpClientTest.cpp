@@ -222,6 +222,38 @@ TEST_F(HttpClientTest, WithoutTheDownloadLibraryDownloadsFailSayingWhy) {
         << log.lines[0];
 }
 
+// Held downloads reach the backend only when released, in the order sent; a plain http
+// address still fails at once.
+TEST_F(HttpClientTest, HeldDownloadsStartWhenReleased) {
+    struct Recorder : engine::HttpBackend {
+        explicit Recorder(std::vector<std::string>& seen) : urls(seen) {}
+        void start(engine::HttpTransfer transfer, Done done) override {
+            urls.push_back(transfer.url());
+            done(transfer.finish(200, ""));
+        }
+        std::vector<std::string>& urls;
+    };
+    std::vector<std::string> started;
+    HttpClient client(std::make_unique<Recorder>(started));
+    client.hold();
+    std::optional<Completion> first;
+    std::optional<Completion> second;
+    std::optional<Completion> plain;
+    send(client, "https://a.invalid/1", first);
+    send(client, "https://a.invalid/2", second);
+    send(client, "http://a.invalid/3", plain);
+    waitFor(plain);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(first);
+    EXPECT_EQ(client.pendingCount(), 2u);
+    client.release();
+    waitFor(second);
+    EXPECT_EQ(started, std::vector<std::string>({"https://a.invalid/1", "https://a.invalid/2"}));
+    EXPECT_TRUE(first && first->succeeded);
+    client.release(); // nothing held: nothing happens
+    EXPECT_EQ(started.size(), 2u);
+}
+
 TEST_F(HttpClientTest, BodyAtTheCapIsAccepted) {
     HttpClient client(curl());
     client.setCaFile(caFile());
