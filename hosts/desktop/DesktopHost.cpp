@@ -1,5 +1,7 @@
 #include "hosts/desktop/DesktopHost.h"
 
+#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "game/BuildSettings.h"
 #include "game/services/HttpClientUtil.h"
@@ -64,6 +66,33 @@ public:
 private:
     std::string path_;
 };
+
+// Two games on one data folder would each save their whole store over the other's, so the
+// second to start is refused before it opens anything. Every run takes the lock, headless
+// ones too: they write the store as well, and tests and tools give each its own folder.
+// False (the reason printed) when another game holds the folder.
+bool lockDataFolder(const std::string& dataDir, engine::DataFolderLock& lock) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    if (!dataDir.empty()) {
+        files.setWritablePath(dataDir);
+    }
+    std::string message;
+    switch (lock.acquire(files.getWritablePath(), message)) {
+    case engine::DataFolderLock::Outcome::Held:
+        return true;
+    case engine::DataFolderLock::Outcome::Busy:
+        std::fprintf(stderr,
+                     "berry-run: %s; close that game first, or start this one with another "
+                     "--data-dir\n",
+                     message.c_str());
+        return false;
+    case engine::DataFolderLock::Outcome::Unavailable:
+        break;
+    }
+    std::fprintf(stderr, "berry-run: %s; going on, but a second game on it is not stopped\n",
+                 message.c_str());
+    return true;
+}
 
 void addHooks(const DriverHooks& hooks, const std::vector<FrameHook*>& extra,
               const std::function<void(FrameHook*)>& add) {
@@ -177,6 +206,10 @@ int DesktopHost::run(const Options& given, const std::vector<std::string>& asset
         HttpClientUtil::getInstance()->setBaseUrl(BuildSettings::kDesktopConfigBaseUrl);
     }
     engine::HttpClient::instance().setCaFile(options.caFile);
+    engine::DataFolderLock lock;
+    if (!lockDataFolder(options.dataDir, lock)) {
+        return 1;
+    }
 
     const int code = options.headless ? runHeadless(options, assetRoots, extraHooks)
                                       : runWindow(options, assetRoots, extraHooks, clock);
