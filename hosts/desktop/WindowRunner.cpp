@@ -83,6 +83,9 @@ int WindowRunner::run() {
     if (!started) {
         return 1;
     }
+    // Set only now: starting GL made the window anew, which dropped an earlier hint, and a
+    // window manager needs it to stop a drag below the sizes settings.json keeps.
+    SDL_SetWindowMinimumSize(window_, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
     if (renderer_->outputSize() != launchedAt) {
         resized();
     }

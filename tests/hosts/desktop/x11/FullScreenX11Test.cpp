@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -156,6 +157,30 @@ TEST_F(FullScreenX11Test, FullScreenKeptFromElsewhereStartsInTheWindow) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], engine::Size(800, 500));
     EXPECT_FALSE(desktop::WindowSettings::load(path("data") + "/").fullScreen);
+}
+
+// A window manager keeps the window from being dragged smaller than settings.json takes only
+// when the X window itself says so, after GL has made it anew.
+TEST_F(FullScreenX11Test, TheWindowTellsTheWindowManagerItsSmallestSize) {
+    Hands hands;
+    long flags = 0;
+    XSizeHints hints{};
+    hands.at(3, [&] {
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+        XSync(info.info.x11.display, False);
+        long supplied = 0;
+        ASSERT_TRUE(
+            XGetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints, &supplied));
+        flags = hints.flags;
+    });
+    ASSERT_EQ(window({"--frames", "5", "--data-dir", path("data")}, hands), 0);
+    ASSERT_TRUE(flags & PMinSize);
+    EXPECT_EQ(hints.min_width, desktop::WindowSettings::kMinWidth);
+    EXPECT_EQ(hints.min_height, desktop::WindowSettings::kMinHeight);
 }
 
 } // namespace
