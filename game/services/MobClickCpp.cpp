@@ -97,25 +97,28 @@ void MobClickCpp::flush() {
         return;
     }
     const std::string folder = engine::FileUtils::instance().getWritablePath();
-    rotate(folder, r.pending.size());
     const std::string path = folder + kFileName;
-    // Without blocking, and into a regular file only: a FIFO or device in its place would
-    // otherwise hold play up at the open or take the lines.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    struct stat info {};
-    std::FILE* file =
-        fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "ab") : nullptr;
-    if (!file && fd >= 0) {
-        ::close(fd);
-    }
+    std::string failure = "cannot write " + path;
     bool written = false;
-    if (file) {
-        written = std::fwrite(r.pending.data(), 1, r.pending.size(), file) == r.pending.size();
-        written = std::fclose(file) == 0 && written;
+    if (rotate(folder, r.pending.size(), failure)) {
+        // Without blocking, and into a regular file only: a FIFO or device in its place would
+        // otherwise hold play up at the open or take the lines.
+        const int fd = ::open(
+            path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        struct stat info {};
+        std::FILE* file = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+                              ? ::fdopen(fd, "ab")
+                              : nullptr;
+        if (!file && fd >= 0) {
+            ::close(fd);
+        }
+        if (file) {
+            written = std::fwrite(r.pending.data(), 1, r.pending.size(), file) == r.pending.size();
+            written = std::fclose(file) == 0 && written;
+        }
     }
     if (!written && !r.failureLogged) {
-        engine::log("analytics: cannot write %s", path.c_str());
+        engine::log("analytics: %s", failure.c_str());
     }
     // Lines that could not be written are dropped: analytics never holds play up.
     r.failureLogged = !written;
@@ -123,18 +126,22 @@ void MobClickCpp::flush() {
     r.pendingLines = 0;
 }
 
-void MobClickCpp::rotate(const std::string& folder, std::size_t adding) {
+bool MobClickCpp::rotate(const std::string& folder, std::size_t adding, std::string& failure) {
     const std::string path = folder + kFileName;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size == 0 || size + adding <= kMaxFileBytes) {
-        return;
+        return true;
     }
     std::filesystem::rename(path, folder + kOlderFileName, error);
     if (error) {
-        // Appending still works; the file only grows past its size until the next try.
-        engine::log("analytics: cannot move %s aside: %s", path.c_str(), error.message().c_str());
+        // Something else where the older file goes (a folder, say) is left alone; appending
+        // anyway would let the file grow past its size on every run.
+        failure = "cannot move " + path + " aside: " + error.message() +
+                  "; new lines are dropped until it can be";
+        return false;
     }
+    return true;
 }
 
 MobClickCpp::Listener MobClickCpp::setListener(Listener listener) {

@@ -12,8 +12,9 @@
 // (a null text is null). Lines are buffered and written by flush(), which the per-frame
 // MobClickPump calls; background and end flush at once. The file stays small: a write that
 // would take it past kMaxFileBytes first moves it to "analytics.jsonl.1" (replacing the one
-// before), so at most two files are kept. Nothing here blocks play or reports a failure: a
-// file that cannot be written costs one log line and the lines.
+// before), so at most two files are kept; when it cannot be moved, the lines are dropped
+// rather than let it grow. Nothing here blocks play or reports a failure: a file that cannot
+// be written costs one log line and the lines.
 // start() is written ahead of the calls still buffered, so the file opens with it even
 // though the launch reports its first host requests before starting the client.
 class MobClickCpp {
@@ -44,6 +45,7 @@ public:
 
 private:
     static void record(const char* call, const std::vector<const char*>& args);
-    // Moves the file aside when `adding` more bytes would take it past kMaxFileBytes.
-    static void rotate(const std::string& folder, std::size_t adding);
+    // Moves the file aside when `adding` more bytes would take it past kMaxFileBytes; false
+    // with the reason in `failure` when it must be and cannot.
+    static bool rotate(const std::string& folder, std::size_t adding, std::string& failure);
 };

@@ -169,6 +169,29 @@ TEST_F(MobClickCppTest, TheFileIsMovedAsideBeforeItGrowsPastItsSize) {
     EXPECT_TRUE(logs_.empty());
 }
 
+// A full file that cannot be moved aside, because a folder stands where the older copy goes:
+// the lines are dropped with one log line rather than let the file grow on every run, the
+// folder is left alone, and once it is gone the record goes on.
+TEST_F(MobClickCppTest, AFullFileThatCannotBeMovedAsideKeepsItsSize) {
+    const std::string path = dir_ + MobClickCpp::kFileName;
+    const std::string older = dir_ + MobClickCpp::kOlderFileName;
+    std::ofstream(path, std::ios::binary) << std::string(MobClickCpp::kMaxFileBytes - 8, 'a');
+    std::filesystem::create_directories(older + "/inside");
+    for (int i = 0; i < 3; ++i) {
+        MobClickCpp::startLevel("1");
+        MobClickCpp::flush();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), MobClickCpp::kMaxFileBytes - 8);
+    EXPECT_TRUE(std::filesystem::exists(older + "/inside"));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0].rfind("analytics: cannot move " + path + " aside: ", 0), 0u) << logs_[0];
+
+    std::filesystem::remove_all(older);
+    MobClickCpp::startLevel("2");
+    MobClickCpp::flush();
+    EXPECT_EQ(fileSummaries(), std::vector<std::string>{"startLevel 2"});
+}
+
 // A folder, a FIFO nobody reads (which would block a plain open for ever) or a link to a
 // device where the file should be.
 TEST_F(MobClickCppTest, UnwritableFileCostsOneLogLineAndNothingElse) {
