@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,8 +126,7 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
     HeadlessRunner runner(options, session);
     addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
     const int code = runner.run();
-    if (!hooks.finish(error)) {
-        std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+    if (!hooks.finish()) {
         return code != 0 ? code : 1;
     }
     return hooks.levelFailed() ? 2 : code;
@@ -134,6 +134,9 @@ int runHeadless(const Options& options, const std::vector<std::string>& assetRoo
 
 int runWindow(const Options& options, const std::vector<std::string>& assetRoots,
               const std::vector<FrameHook*>& extra, StepClock* clock) {
+    // A window is no filter: a --trace reader that goes away must not end it unsaved, so
+    // the write fails and is told instead.
+    std::signal(SIGPIPE, SIG_IGN);
     DesktopServices services(assetRoots, options.dataDir);
     services.host().setShowAdAreas(options.showAdAreas);
     int code = 2;
@@ -149,8 +152,7 @@ int runWindow(const Options& options, const std::vector<std::string>& assetRoots
         if (hooks.load(options, services.host(), resize, error)) {
             addHooks(hooks, extra, [&runner](FrameHook* hook) { runner.addHook(hook); });
             code = runner.run();
-            if (!hooks.finish(error)) {
-                std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+            if (!hooks.finish()) {
                 code = code != 0 ? code : 1;
             }
         } else {

@@ -3,8 +3,6 @@
 #include "engine/tmx/TMXParser.h"
 #include "hosts/desktop/Options.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -57,41 +55,24 @@ bool overwrites(const std::string& flag, const std::string& output,
     return false;
 }
 
-// Closes an output file; false with the first failure's reason when any write to it failed
-// (stdio keeps the error until the close, so a full disk mid-run is caught here).
-bool closeOutput(const std::string& flag, const std::string& name, std::FILE*& file,
-                 std::string& error) {
-    if (!file) {
-        return true;
-    }
-    errno = 0;
-    const bool written = std::fflush(file) == 0 && !std::ferror(file);
-    int reason = errno;
-    const bool closed = std::fclose(file) == 0;
-    reason = reason ? reason : errno;
-    file = nullptr;
-    if (written && closed) {
-        return true;
-    }
-    if (error.empty()) {
-        error = flag + ": cannot write \"" + name +
-                "\": " + (reason ? std::strerror(reason) : "a write failed");
-    }
-    return false;
+// Closes an output file; false when any write to it failed.
+bool closeOutput(std::unique_ptr<OutputFile>& file) {
+    const bool written = !file || file->close();
+    file.reset();
+    return written;
 }
 
 } // namespace
 
 DriverHooks::~DriverHooks() {
-    std::string ignored; // a run that got this far has told its own failure
-    (void)finish(ignored);
+    (void)finish(); // a failure has been told
 }
 
-bool DriverHooks::finish(std::string& error) {
+bool DriverHooks::finish() {
     trace_.reset();
     record_.reset();
-    bool ok = closeOutput("--trace", traceName_, traceFile_, error);
-    return closeOutput("--record", recordName_, recordFile_, error) && ok;
+    const bool traced = closeOutput(traceFile_);
+    return closeOutput(recordFile_) && traced;
 }
 
 bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer& resizer,
@@ -113,18 +94,19 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
         }
         input_->setResizer(resizer);
     }
+    // A window never waits for a reader: the frames go on whatever the other end does.
+    const auto reader =
+        options.headless ? OutputFile::Reader::Waited : OutputFile::Reader::NeverWaited;
     if (!options.traceFile.empty()) {
         if (overwrites("--trace", options.traceFile,
                        {{"--input", options.inputFile}, {"--map", mapFile}}, error)) {
             return false;
         }
-        traceName_ = options.traceFile;
-        traceFile_ = TraceWriter::open(options.traceFile, error);
+        traceFile_ = OutputFile::open("--trace", options.traceFile, reader, error);
         if (!traceFile_) {
-            error = "--trace: " + error;
             return false;
         }
-        trace_ = std::make_unique<TraceWriter>(host, traceFile_, options.traceEvery);
+        trace_ = std::make_unique<TraceWriter>(host, *traceFile_, options.traceEvery);
     }
     if (!options.recordFile.empty()) {
         if (overwrites("--record", options.recordFile,
@@ -134,13 +116,11 @@ bool DriverHooks::load(const Options& options, HostActivity& host, const Resizer
                        error)) {
             return false;
         }
-        recordName_ = options.recordFile;
-        recordFile_ = TraceWriter::open(options.recordFile, error);
+        recordFile_ = OutputFile::open("--record", options.recordFile, reader, error);
         if (!recordFile_) {
-            error = "--record: " + error;
             return false;
         }
-        record_ = std::make_unique<InputRecorder>(recordFile_, replayCommand(options, mapFile));
+        record_ = std::make_unique<InputRecorder>(*recordFile_, replayCommand(options, mapFile));
     }
     return true;
 }

@@ -3,9 +3,9 @@
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/LevelStart.h"
+#include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/TraceWriter.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,18 +38,16 @@ public:
     // --level was given and its screen could not be shown.
     bool levelFailed() const { return level_ && level_->failed(); }
     // Ends the trace and the recording (the hooks are gone after it) and closes their files;
-    // false with the reason when a write to either failed, so the run can fail.
-    [[nodiscard]] bool finish(std::string& error);
+    // false when a write to either failed (told as it happened), so the run can fail.
+    [[nodiscard]] bool finish();
 
 private:
     std::unique_ptr<LevelStart> level_;
     std::unique_ptr<InputScript> input_;
     std::unique_ptr<InputRecorder> record_;
     std::unique_ptr<TraceWriter> trace_;
-    std::FILE* traceFile_ = nullptr;
-    std::FILE* recordFile_ = nullptr;
-    std::string traceName_;
-    std::string recordName_;
+    std::unique_ptr<OutputFile> traceFile_;
+    std::unique_ptr<OutputFile> recordFile_;
 };
 
 } // namespace desktop

@@ -1,7 +1,6 @@
 #include "hosts/desktop/FrameStats.h"
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/WriteFileAtomically.h"
 #include "hosts/desktop/HostActivity.h"
 
 #include <SDL.h>
@@ -42,17 +41,32 @@ void FrameStats::frameDrawn(engine::Renderer& renderer, const engine::Rect& visi
     renderer.draw(quad);
 }
 
-bool FrameStats::writeCsv(const std::string& path, std::string& error) const {
-    std::string csv = "frame,time_ms,interval_ms,steps,dropped,presented\n";
-    char line[96];
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
-        const Sample& s = samples_[i];
-        const double interval = i == 0 ? 0 : (s.seconds - samples_[i - 1].seconds) * 1e3;
-        std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%d\n", i, s.seconds * 1e3, interval,
-                      s.steps, s.dropped, s.presented ? 1 : 0);
-        csv += line;
+bool FrameStats::open(const std::string& path, std::string& error) {
+    // The window's: a FIFO's reader that lags never holds the frames up.
+    log_ = OutputFile::open("--frame-stats", path, OutputFile::Reader::NeverWaited, error);
+    if (log_) {
+        log_->write("frame,time_ms,interval_ms,steps,dropped,presented\n");
     }
-    return engine::writeFileAtomically(path, csv.data(), csv.size(), error);
+    return log_ != nullptr;
+}
+
+void FrameStats::record(double seconds, int steps, int dropped, bool presented) {
+    if (!log_) {
+        return;
+    }
+    const double interval = logged_ == 0 ? 0 : (seconds - lastSeconds_) * 1e3;
+    char line[96];
+    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%d\n", logged_, seconds * 1e3, interval,
+                  steps, dropped, presented ? 1 : 0);
+    log_->write(line);
+    ++logged_;
+    lastSeconds_ = seconds;
+}
+
+bool FrameStats::close() {
+    const bool written = !log_ || log_->close();
+    log_.reset();
+    return written;
 }
 
 } // namespace desktop

@@ -63,7 +63,7 @@ bool reachable(engine::Node* widget) {
 
 } // namespace
 
-InputRecorder::InputRecorder(std::FILE* out, std::string replay)
+InputRecorder::InputRecorder(OutputFile& out, std::string replay)
     : out_(out), replay_(std::move(replay)) {}
 
 InputRecorder::~InputRecorder() {
@@ -105,13 +105,13 @@ void InputRecorder::appMoved(bool toBackground) {
 
 void InputRecorder::write(const std::string& command) {
     // Line by line, so a run that crashes still leaves what led up to it.
-    std::fprintf(out_, "%llu %s\n", static_cast<unsigned long long>(frame_), command.c_str());
-    std::fflush(out_);
+    out_.write(std::to_string(frame_) + " " + command + "\n");
+    out_.flush();
 }
 
 void InputRecorder::comment(const std::string& text) {
-    std::fprintf(out_, "# %s\n", text.c_str());
-    std::fflush(out_);
+    out_.write("# " + text + "\n");
+    out_.flush();
 }
 
 void InputRecorder::keyDelivered(engine::KeyCode code, bool pressed) {

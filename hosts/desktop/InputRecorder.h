@@ -4,9 +4,9 @@
 #include "engine/core/InputObserver.h"
 #include "engine/scene/Node.h"
 #include "hosts/desktop/FrameHook.h"
+#include "hosts/desktop/OutputFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -24,7 +24,7 @@ class InputRecorder : public FrameHook, public engine::InputObserver {
 public:
     // `replay`: the command line that plays the recording again, up to its --input; it goes
     // into the first lines (comments) at the launch. `out` stays the caller's.
-    InputRecorder(std::FILE* out, std::string replay);
+    InputRecorder(OutputFile& out, std::string replay);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -52,7 +52,7 @@ private:
     void keyUp(engine::KeyCode code);
     void touchBegan(const engine::Touch& touch, engine::Node* claimer);
 
-    std::FILE* out_;
+    OutputFile& out_;
     std::string replay_;
     std::uint64_t frame_ = 0;
     bool observing_ = false;

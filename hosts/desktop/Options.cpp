@@ -123,7 +123,9 @@ const std::vector<Flag>& flags() {
         {"--trace", "FILE",
          "write one JSON object per frame after its step: frame, scene, overlays, hero, lives, "
          "score, totalCoin, level, dialog, mapMaxH, world, starFill, starDone, enemies or "
-         "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes)",
+         "panel, and the frame's events (sounds, host requests, analytics, log lines, scenes); "
+         "headless waits for a slow reader, a window never does: a FIFO's reader over 4 MB "
+         "behind ends the trace after its last whole line, with a message",
          Runs::Both, [](Options& o, const std::string& v) { return text(v, o.traceFile); }},
         {"--trace-every", "K",
          "with --trace: the line of frames 0, K, 2K, ... only, each with the events since the "
@@ -156,9 +158,9 @@ const std::vector<Flag>& flags() {
          "frame's (default 960x540); an input script's 'resize W H' changes it later",
          Runs::Both, frameSize},
         {"--frame-stats", "FILE",
-         "window only: at exit, write each frame's time, interval, steps run, steps dropped "
-         "and whether it was presented (0: nothing that shows had changed, so it was neither "
-         "drawn nor presented) to FILE as CSV",
+         "window only: write each frame's time, interval, steps run, steps dropped and "
+         "whether it was presented (0: nothing that shows had changed, so it was neither "
+         "drawn nor presented) to FILE as CSV, a line as each frame passes",
          Runs::Both, [](Options& o, const std::string& v) { return text(v, o.frameStatsFile); }},
         {"--show-ad-areas", nullptr,
          "draw where a phone would show its banner, full-screen ad and store page (for "

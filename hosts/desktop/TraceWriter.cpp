@@ -4,21 +4,16 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/RecordingAudioBackend.h"
-#include "engine/platform/WriteFileAtomically.h"
 #include "engine/scene/Scene.h"
 #include "game/services/MobClickCpp.h"
 #include "hosts/desktop/HostActivity.h"
 #include "hosts/desktop/TraceSnapshot.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace desktop {
 
-TraceWriter::TraceWriter(HostActivity& host, std::FILE* out, std::uint64_t every)
+TraceWriter::TraceWriter(HostActivity& host, OutputFile& out, std::uint64_t every)
     : host_(host), out_(out), every_(every) {
     host_.setListener([this](const HostRequest& request) {
         JsonLine json;
@@ -40,21 +35,6 @@ TraceWriter::~TraceWriter() {
             audio->setListener(nullptr);
         }
     }
-}
-
-std::FILE* TraceWriter::open(const std::string& file, std::string& error) {
-    // A FIFO with no reader would hang the run before its first frame.
-    std::string why;
-    const int fd = engine::openWithoutWaiting(file, O_CREAT | O_TRUNC, why);
-    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "w");
-    if (!out) {
-        if (fd >= 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-        }
-        error = "cannot write \"" + file + "\": " + why;
-    }
-    return out;
 }
 
 void TraceWriter::beforeLaunch() {
@@ -141,9 +121,7 @@ std::string TraceWriter::line(std::uint64_t frame) {
 
 void TraceWriter::afterFrame(std::uint64_t frame) {
     if (frame % every_ == 0) {
-        const std::string text = line(frame);
-        std::fputs(text.c_str(), out_);
-        std::fputc('\n', out_);
+        out_.write(line(frame) + '\n');
     } else {
         noteSceneChange(); // a screen that comes and goes between lines is still told
     }

@@ -6,9 +6,9 @@
 #include "game/services/MobClickCpp.h"
 #include "hosts/desktop/FrameHook.h"
 #include "hosts/desktop/JsonLine.h"
+#include "hosts/desktop/OutputFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,16 +23,12 @@ class HostActivity;
 class TraceWriter : public FrameHook {
 public:
     // Listens to the host from now on; the other sources are taken in beforeLaunch. Writes
-    // the line of every `every`-th frame, with the events since the last line.
-    TraceWriter(HostActivity& host, std::FILE* out, std::uint64_t every = 1);
+    // the line of every `every`-th frame, with the events since the last line. `out` stays
+    // the caller's.
+    TraceWriter(HostActivity& host, OutputFile& out, std::uint64_t every = 1);
     ~TraceWriter() override;
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
-
-    // Opens the file for writing (a regular file created or emptied; a FIFO or device written
-    // into, a FIFO nobody reads refused at once); nullptr (with the reason in error) when it
-    // cannot.
-    static std::FILE* open(const std::string& file, std::string& error);
 
     void beforeLaunch() override;
     void afterFrame(std::uint64_t frame) override;
@@ -45,7 +41,7 @@ private:
     void noteSceneChange();
 
     HostActivity& host_;
-    std::FILE* out_;
+    OutputFile& out_;
     std::uint64_t every_;
     std::vector<std::string> events_; // each a whole JSON object
     // Held so that a new scene at the old one's address still counts as a replacement.

@@ -49,6 +49,11 @@ WindowRunner::~WindowRunner() {
 }
 
 int WindowRunner::run() {
+    std::string error;
+    if (!options_.frameStatsFile.empty() && !frameLog_.open(options_.frameStatsFile, error)) {
+        std::fprintf(stderr, "berry-run: %s\n", error.c_str());
+        return 2;
+    }
     if (!open()) {
         return 1;
     }
@@ -91,13 +96,7 @@ int WindowRunner::run() {
     }
     startTicks_ = clock_.now();
     loop();
-    std::string error;
-    const bool statsWritten =
-        options_.frameStatsFile.empty() || frameLog_.writeCsv(options_.frameStatsFile, error);
-    if (!statsWritten) {
-        std::fprintf(stderr, "berry-run: cannot write the frame stats \"%s\": %s\n",
-                     options_.frameStatsFile.c_str(), error.c_str());
-    }
+    const bool statsWritten = frameLog_.close();
     rememberWindowed();
     settings_.fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     (void)playerOptions_.save(); // a failure is logged

@@ -93,7 +93,7 @@ private:
     engine::FrameLoop loop_;
     FrameHooks hooks_;
     std::uint64_t stepsRun_ = 0;
-    FrameStats frameLog_; // filled only for --frame-stats
+    FrameStats frameLog_; // logs only for --frame-stats
     std::int64_t startTicks_ = 0;
     bool minimised_ = false;
     bool focused_ = true;
