@@ -94,6 +94,8 @@ bool GameScene::init() {
     if (!m_pRootNode || !m_pPanelMenu || !initInput()) {
         return false;
     }
+    m_hudFit = HudFit(m_pPanelMenu);
+    m_hudFit.fit();
     m_pTextLive->setString(formatted("X %d", DataUtil::iCurrentBlood));
     m_pTextLevel->setString(formatted("Lv: %d", DataUtil::iCurrentLevelId));
     initStars();
@@ -351,6 +353,7 @@ void GameScene::rightUp() {
 void GameScene::viewResized() {
     const engine::Vec2 slotBefore = starSlot(1);
     BaseScene::viewResized();
+    m_hudFit.fit();
     // The stars are the panel's only children placed by code instead of layout rules; every
     // slot moves by the same amount.
     const engine::Vec2 shift = starSlot(1) - slotBefore;

@@ -8,6 +8,7 @@
 #include "game/app/BaseScene.h"
 #include "game/app/Control.h"
 #include "game/level/HeldControls.h"
+#include "game/level/HudFit.h"
 #include "game/menus/OverSceneType.h"
 
 #include <string>
@@ -32,8 +33,8 @@ public:
 
     bool init() override;
     void update(float dt) override;
-    // Also moves the HUD stars with the top of the visible area and the camera to the
-    // visible height.
+    // Also fits the HUD's corners to the new shape (HudFit), moves the HUD stars with the top
+    // of the visible area and the camera to the visible height.
     void viewResized() override;
 
     void pauseCallBack(engine::Ref* sender, engine::TouchKind event);
@@ -141,4 +142,5 @@ private:
     unsigned char m_touchControlOpacity;
     bool m_bTouchControlsShown = true;
     HeldControls m_heldControls;
+    HudFit m_hudFit;
 };
