@@ -80,9 +80,7 @@ void BaseScene::viewResized() {
     }
     engine::Layer::viewResized();
     // After the dialogs open on this screen have taken their new places, which it avoids.
-    if (engine::Node* strip = getChildByName(kOwnAdsName)) {
-        placeOwnAds(strip);
-    }
+    placeOwnAdsAgain();
 }
 
 void BaseScene::initWithFile(const std::string& path) {

@@ -13,7 +13,7 @@
 //
 // A full screen has `static T* create()` (engine::create<T>()) and a scene wrapper
 // (wrapInScene<T>()); an overlay is made by its opener with engine::create and added to the
-// opener at z-order 1, and closes with removeFromParent().
+// opener at z-order 1, and closes with closeOverlay().
 class BaseScene : public engine::Layer {
 public:
     // Stores the visible size and the window size of the view.
@@ -58,6 +58,11 @@ protected:
     // lowest shown button above the row, the screen's own or an open dialog's; hidden while
     // that would scale it below OwnAdsLayout::kSmallestScale.
     void placeOwnAds(engine::Node* strip) const;
+    // Places the strip, if this screen shows one, for the screen as it stands now.
+    void placeOwnAdsAgain() const;
+    // Closes this screen laid over another (a dialog, the options): the screen beneath places
+    // its strip again, which gives up room to the dialog's buttons only while it is open.
+    void closeOverlay();
     // The lowest bottom edge, in this layer's space, of the shown buttons of this screen's
     // panel and of the dialogs open on it that reach above `above` and stand across
     // [left, right]; `lowest` when none is lower.

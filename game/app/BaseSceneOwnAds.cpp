@@ -154,6 +154,20 @@ void BaseScene::placeOwnAds(engine::Node* strip) const {
     strip->setVisible(fits);
 }
 
+void BaseScene::placeOwnAdsAgain() const {
+    if (engine::Node* strip = getChildByName(kOwnAdsName)) {
+        placeOwnAds(strip);
+    }
+}
+
+void BaseScene::closeOverlay() {
+    auto* beneath = dynamic_cast<BaseScene*>(parent());
+    removeFromParent(); // may be the last reference: nothing of this object is used after it
+    if (beneath) {
+        beneath->placeOwnAdsAgain();
+    }
+}
+
 void BaseScene::addOwnAds() {
     if (engine::KeyValueStore::instance().getIntegerForKey(kKeyAdVersion) == -1) {
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::ShowBanner);

@@ -56,7 +56,7 @@ void ExitScene::noCallBack(engine::Ref*, TouchKind kind) {
     }
     AudioUtil::playSound("sound/button.mp3", false);
     DataUtil::bIsShowExitDialog = false;
-    removeFromParent(); // may be the last reference: nothing of this object is used after it
+    closeOverlay(); // may be the last reference: nothing of this object is used after it
 }
 
 void ExitScene::moreCallBack(engine::Ref*, TouchKind kind) {
@@ -70,6 +70,6 @@ void ExitScene::moreCallBack(engine::Ref*, TouchKind kind) {
     } else {
         PlatfromUtil::goSpecificPlatfrom(PlatformRequest::RateApp);
     }
-    removeFromParent(); // may be the last reference: nothing of this object is used after it
+    closeOverlay(); // may be the last reference: nothing of this object is used after it
     DataUtil::bIsShowExitDialog = false;
 }

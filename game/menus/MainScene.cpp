@@ -173,9 +173,7 @@ void MainScene::showPanelByTag(int tag) {
     }
     // The level tiles reach lower than the play button on a wide screen: the strip makes
     // room for whichever panel shows.
-    if (engine::Node* strip = getChildByName(kOwnAdsName)) {
-        placeOwnAds(strip);
-    }
+    placeOwnAdsAgain();
 }
 
 void MainScene::initLevel() {

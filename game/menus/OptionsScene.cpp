@@ -85,6 +85,8 @@ bool OptionsScene::init() {
     if (!finder.allFound()) {
         return false;
     }
+    // Its title, back button and lowest rows stay whole on a short screen (a 20:9 phone).
+    keepInView(m_pPanel);
     wireKeys();
     back->addTouchEventListener(
         [this](engine::Ref* sender, TouchKind kind) { backCallBack(sender, kind); });
@@ -244,7 +246,7 @@ void OptionsScene::backCallBack(engine::Ref*, TouchKind kind) {
         return;
     }
     AudioUtil::playSound("sound/button.mp3", false);
-    removeFromParent(); // may be the last reference: nothing of this object is used after it
+    closeOverlay(); // may be the last reference: nothing of this object is used after it
 }
 
 bool OptionsScene::closeOver(engine::Node* parent) {

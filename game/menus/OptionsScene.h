@@ -20,8 +20,8 @@ class OptionsHost;
 // pause when the window loses focus and always-shown on-screen controls, each with its
 // one-line help, and where the host has a key and a controller set-up, the key and the button
 // of each control (pressing a box waits for the new one; a reset puts them all back). Every change
-// is applied and stored at once; back closes the panel. Made with engine::create by its opener and
-// added at z-order 1.
+// is applied and stored at once; back closes the panel. Opened by openOver, over the strip; the
+// panel is drawn smaller on a screen too short or narrow for it (BaseScene::keepInView).
 class OptionsScene : public BaseScene {
 public:
     ~OptionsScene() override;

@@ -39,7 +39,7 @@ void RateScene::yesCallBack(engine::Ref*, TouchKind kind) {
         return;
     }
     AudioUtil::playSound("sound/button.mp3", false);
-    removeFromParent(); // may be the last reference: nothing of this object is used after it
+    closeOverlay(); // may be the last reference: nothing of this object is used after it
     PlatfromUtil::goSpecificPlatfrom(PlatformRequest::RateApp);
     engine::KeyValueStore::instance().setBoolForKey(kKeyClickRate, true);
     DataUtil::addToStoredInt(kKeyTotalCoins, 1000);
@@ -50,5 +50,5 @@ void RateScene::noCallBack(engine::Ref*, TouchKind kind) {
         return;
     }
     AudioUtil::playSound("sound/button.mp3", false);
-    removeFromParent();
+    closeOverlay();
 }

@@ -149,6 +149,38 @@ TEST_F(StripRoomTest, TheRateDialogsButtonsStayWholeAndFreeOfTheStripAtEveryShap
     }
 }
 
+// The strip gives up room to the rate dialog's buttons only while the dialog is open: once it
+// closes, by either button, the strip stands as over the same panel opened without it.
+TEST_F(StripRoomTest, TheStripTakesBackItsRoomWhenTheRateDialogCloses) {
+    // Over the Failed panel, the one whose own buttons leave the strip more room than the
+    // dialog's do on these phones.
+    for (const auto& [w, h] : {std::pair{915, 412}, {800, 360}}) {
+        for (const char* answer : {"Button_Close", "Button_Rate"}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " " << answer);
+            waitForDownloads();
+            restart();
+            ASSERT_TRUE(game_.resizeFrame(w, h));
+            const engine::Node* alone =
+                findAll<engine::Menu>(openWithRateDialog(OverSceneType::Failed, false))[0];
+            const float scale = alone->scaleX();
+            const float y = alone->position().y;
+
+            waitForDownloads();
+            restart();
+            ASSERT_TRUE(game_.resizeFrame(w, h));
+            OverScene* over = openWithRateDialog(OverSceneType::Failed);
+            step();
+            const engine::Node* strip = findAll<engine::Menu>(over)[0];
+            ASSERT_LT(strip->scaleX(), scale); // it made room for the dialog
+            tap(answer);
+            ASSERT_TRUE(findAll<RateScene>(over).empty());
+            EXPECT_FLOAT_EQ(strip->scaleX(), scale);
+            EXPECT_FLOAT_EQ(strip->position().y, y);
+            EXPECT_TRUE(strip->isVisible());
+        }
+    }
+}
+
 // The level select's lowest tiles stand lower than the play button once the screen is wider
 // than 12:5, so the strip moves aside for them when the select opens.
 TEST_F(StripRoomTest, OnTheLevelSelectNoIconCoversATile) {

@@ -6,8 +6,11 @@
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/RecordingAudioBackend.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 #include "game/app/OptionsHost.h"
+#include "game/menus/FocusRing.h"
 
 #include <gmock/gmock.h>
 
@@ -89,8 +92,50 @@ TEST_F(OptionsPanelTest, EveryOptionIsAppliedAndKeptForTheNextRun) {
               0);
     EXPECT_TRUE(second.done()) << second.report();
     EXPECT_TRUE(checked);
-    EXPECT_THAT(second.screens(),
-                ::testing::Not(::testing::Contains("GameScene+OverScene:Pause")));
+    EXPECT_THAT(second.screens(), ::testing::Not(::testing::Contains("GameScene+OverScene:Pause")));
+}
+
+// On a 20:9 window the panel, key rows and all, is drawn small enough to show whole, and the
+// ring walks down to its last box, which a press works.
+TEST_F(OptionsPanelTest, OnAShortWindowTheRingReachesTheLowestRowAndPressesIt) {
+    const auto ring = [] {
+        FocusRing* last = nullptr; // the panel's, drawn over the menu's
+        engine::Director::instance().runningScene()->forEachInDrawOrder([&](engine::Node* node) {
+            last = dynamic_cast<FocusRing*>(node) ? dynamic_cast<FocusRing*>(node) : last;
+        });
+        return last;
+    };
+    std::string lowest;
+    std::string said;
+    Player player;
+    player.then(kMenu, Player::tap(SDLK_UP)).then(kMenu, Player::tap(SDLK_RETURN));
+    player.then(kOptions, [&ring](Player&) {
+        const engine::Rect visible = engine::Director::instance().view()->visibleRect();
+        for (const engine::ui::Widget* button : ring()->buttons()) {
+            const engine::Size size = button->contentSize();
+            EXPECT_TRUE(visible.contains(button->convertToWorldSpace(engine::Vec2())) &&
+                        visible.contains(
+                            button->convertToWorldSpace(engine::Vec2(size.width, size.height))))
+                << button->name() << " cut off";
+        }
+    });
+    for (int row = 0; row < 7; ++row) {
+        player.then(kOptions, Player::tap(SDLK_DOWN));
+    }
+    player.then(kOptions, [&](Player& p) {
+        lowest = ring()->focused()->name();
+        Player::tap(SDLK_RETURN)(p);
+    });
+    player.then(kOptions, [&said](Player&) {
+        said = dynamic_cast<engine::ui::Text*>(desktop::InputScript::topmostShown("Text_KeysHelp"))
+                   ->getString();
+    });
+    ASSERT_EQ(
+        window({"--data-dir", path("data"), "--window-size", "915x412", "--frames", "300"}, player),
+        0);
+    EXPECT_TRUE(player.done()) << player.report();
+    EXPECT_EQ(lowest, "Button_PadReset");
+    EXPECT_EQ(said, "The buttons are back to their defaults");
 }
 
 } // namespace
