@@ -1,21 +1,17 @@
 // The level's HUD on every window shape the desktop allows: its buttons stay whole on screen
 // and no two of them overlap, so a touch is the control's it lands on.
 #include "tests/game/fixtures/LevelFixture.h"
+#include "tests/game/fixtures/ScreenBoxes.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/ui/Widget.h"
 
-#include <cmath>
-
 namespace {
 
-const std::vector<std::string> kFlat = {
-    "........................................", "........................................",
-    "........................................", "........................................",
-    "........................................", ".....H..................................",
-    "########################################", "########################################",
-};
+using screenboxes::box;
+using screenboxes::inside;
+using screenboxes::overlaps;
 
 constexpr const char* kButtons[] = {"Button_Pause", "Button_Left", "Button_Right", "Button_Jump"};
 
@@ -30,7 +26,7 @@ protected:
     // The level opened in a window of w x h, or opened at 960 x 540 and resized to it.
     void openAt(int w, int h, bool resized) {
         ASSERT_TRUE(game_.resizeFrame(resized ? 960 : w, resized ? 540 : h));
-        startLevel(kFlat);
+        startLevel(kFlatRows);
         step(30); // the hero has landed
         if (resized) {
             ASSERT_TRUE(game_.resizeFrame(w, h));
@@ -40,26 +36,6 @@ protected:
 
     static engine::Node* widget(const char* name) {
         return level()->m_pPanelMenu->getChildByName(name);
-    }
-
-    // The node's box in design pixels.
-    static engine::Rect box(const engine::Node* node) {
-        const engine::Size size = node->contentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    }
-
-    static bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-        constexpr float kEdge = 0.01f;
-        return inner.minX() >= outer.minX() - kEdge && inner.maxX() <= outer.maxX() + kEdge &&
-               inner.minY() >= outer.minY() - kEdge && inner.maxY() <= outer.maxY() + kEdge;
-    }
-
-    static bool overlaps(const engine::Rect& a, const engine::Rect& b) {
-        return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() &&
-               b.maxY() > a.minY();
     }
 };
 

@@ -12,18 +12,11 @@
 
 namespace {
 
-const std::vector<std::string> kFlat = {
-    "........................................", "........................................",
-    "........................................", "........................................",
-    "........................................", ".....H..................................",
-    "########################################", "########################################",
-};
-
 class InputAndPauseTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        startLevel(kFlat);
+        startLevel(kFlatRows);
         step(30); // the hero has landed
     }
 };
@@ -106,7 +99,7 @@ TEST_F(InputAndPauseTest, APressShorterThanAFrameCountsForOneStep) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.down);
-        startLevel(kFlat);
+        startLevel(kFlatRows);
         step(30);
         const float x = hero()->position().x;
         const int jumps = played("sound/jump.mp3");
@@ -255,7 +248,7 @@ protected:
         if (host == Host::Phone) {
             GameApplication::setOptionsHost(nullptr);
         }
-        startLevel(kFlat);
+        startLevel(kFlatRows);
         step(30);
         GameApplication::setOptionsHost(options);
     }
@@ -300,7 +293,7 @@ TEST_F(PlayerOptionsInLevelTest, TheOnScreenControlsFollowTheKeyboardAndTheMouse
     startWith(Host::Desktop, [](PlayerOptions&) {});
     script("0 key 125 down\n1 key 125 up\n");
     step(2);
-    startLevel(kFlat);
+    startLevel(kFlatRows);
     step();
     EXPECT_EQ(jumpButtonOpacity(), 0);
 }

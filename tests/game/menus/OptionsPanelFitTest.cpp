@@ -11,10 +11,12 @@
 #include "game/menus/OverScene.h"
 
 #include "tests/game/fixtures/MenuFixture.h"
-
-#include <cmath>
+#include "tests/game/fixtures/ScreenBoxes.h"
 
 namespace {
+
+using screenboxes::box;
+using screenboxes::inside;
 
 class OptionsPanelFitTest : public MenuFixture {
 protected:
@@ -37,20 +39,6 @@ protected:
         }
         const std::vector<OptionsScene*> panels = findAll<OptionsScene>(root());
         return panels.size() == 1 ? panels[0] : nullptr;
-    }
-
-    static engine::Rect box(const engine::Node* node) {
-        const engine::Size size = node->contentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    }
-
-    static bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-        constexpr float kEdge = 0.01f;
-        return inner.minX() >= outer.minX() - kEdge && inner.maxX() <= outer.maxX() + kEdge &&
-               inner.minY() >= outer.minY() - kEdge && inner.maxY() <= outer.maxY() + kEdge;
     }
 };
 

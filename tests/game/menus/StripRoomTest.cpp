@@ -11,8 +11,12 @@
 #include "game/menus/RateScene.h"
 
 #include "tests/game/fixtures/MenuFixture.h"
+#include "tests/game/fixtures/ScreenBoxes.h"
 
 namespace {
+
+using screenboxes::box;
+using screenboxes::overlaps;
 
 class StripRoomTest : public MenuFixture {
 protected:
@@ -42,21 +46,6 @@ protected:
         root()->children().front()->addChild(over, 1);
         DataUtil::bIsShowDialog = true;
         return over;
-    }
-
-    // The node's box in the screen's design pixels.
-    static engine::Rect box(const engine::Node* node) {
-        const engine::Size size = node->contentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    }
-
-    static bool overlaps(const engine::Rect& a, const engine::Rect& b) {
-        constexpr float kEdge = 0.01f; // boxes that only touch leave both whole
-        return a.maxX() > b.minX() + kEdge && b.maxX() > a.minX() + kEdge &&
-               a.maxY() > b.minY() + kEdge && b.maxY() > a.minY() + kEdge;
     }
 };
 

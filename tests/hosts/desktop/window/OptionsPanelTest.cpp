@@ -4,6 +4,8 @@
 // music starts only once, so the music's volume is checked by the panel's own test.)
 #include "tests/hosts/desktop/window/WindowFixture.h"
 
+#include "tests/game/fixtures/ScreenBoxes.h"
+
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/RecordingAudioBackend.h"
 #include "engine/ui/Text.h"
@@ -112,10 +114,7 @@ TEST_F(OptionsPanelTest, OnAShortWindowTheRingReachesTheLowestRowAndPressesIt) {
     player.then(kOptions, [&ring](Player&) {
         const engine::Rect visible = engine::Director::instance().view()->visibleRect();
         for (const engine::ui::Widget* button : ring()->buttons()) {
-            const engine::Size size = button->contentSize();
-            EXPECT_TRUE(visible.contains(button->convertToWorldSpace(engine::Vec2())) &&
-                        visible.contains(
-                            button->convertToWorldSpace(engine::Vec2(size.width, size.height))))
+            EXPECT_TRUE(screenboxes::inside(screenboxes::box(button), visible))
                 << button->name() << " cut off";
         }
     });
