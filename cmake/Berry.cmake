@@ -54,9 +54,12 @@ function(berry_test name)
     set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENV}")
     if(ARG_EACH_CASE)
         include(GoogleTest)
+        # The discovered cases' ENVIRONMENT keeps only its first entry (the list is split
+        # again on its way through GoogleTest's scripts), so every case runs under `env`.
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
         gtest_discover_tests(${name} TEST_PREFIX ${name}. EXTRA_ARGS --gtest_brief=1
-            WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "${env}")
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_MODE PRE_TEST)
         return()
     endif()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
