@@ -36,12 +36,14 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::string& folder, std::
     };
     // Not blocking: a FIFO in the lock's place must not hang the start.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    const int openError = errno;
+    if (fd < 0 && (openError == EROFS || openError == EACCES)) {
         // A folder that cannot be written is still locked through a lock file already there.
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     if (fd < 0) {
-        return unavailable(std::strerror(errno));
+        // Why the folder cannot be written says more than the missing file.
+        return unavailable(std::strerror(openError));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
