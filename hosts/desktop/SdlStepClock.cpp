@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace desktop {
 
@@ -18,15 +20,17 @@ void SdlStepClock::wait(std::int64_t ticks) {
     const std::int64_t until = now() + ticks;
     const std::int64_t ms = ticks * 1000 / ticksPerSecond();
     // Waiting on the queue wakes up early for input; the event stays queued for the loop.
-    // The system wakes a sleeper up to a millisecond or so late, so the last millisecond
-    // before a step is waited out here, and steps start on time.
+    // Its timeout is whole milliseconds and may run a millisecond or so late, so the last
+    // millisecond before a step is slept precisely instead: steps start on time without
+    // spinning.
     if (ms > 1) {
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(ms - 1, 100)))) {
             return; // input first
         }
     }
-    while (now() < until) {
-        SDL_Delay(0);
+    for (std::int64_t left = until - now(); left > 0; left = until - now()) {
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(static_cast<double>(left) / ticksPerSecond()));
     }
 }
 
