@@ -58,52 +58,56 @@ ScaledTextureCache::Key ScaledTextureCache::keyOf(const SdlTexture& texture, con
                look.dstW, look.dstH, look.flipX, look.flipY, packTint(look.tint)};
 }
 
-SDL_Texture* ScaledTextureCache::find(const Key& key) {
+ScaledTextureCache::Copy ScaledTextureCache::find(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        return nullptr;
+        return {};
     }
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.copy;
 }
 
-SDL_Texture* ScaledTextureCache::get(SdlTexture& texture, const SDL_Rect& source,
-                                     const Look& look) {
+ScaledTextureCache::Copy ScaledTextureCache::get(SdlTexture& texture, const SDL_Rect& source,
+                                                 const Look& look) {
     const Key key = keyOf(texture, source, look);
-    SDL_Texture* found = find(key);
-    return found ? found : make(texture, key);
+    const Copy found = find(key);
+    return found.texture ? found : make(texture, key);
 }
 
-SDL_Texture* ScaledTextureCache::getRepeated(SdlTexture& texture, const SDL_Rect& source,
-                                             const Look& look) {
+ScaledTextureCache::Copy ScaledTextureCache::getRepeated(SdlTexture& texture,
+                                                         const SDL_Rect& source, const Look& look) {
     const Key key = keyOf(texture, source, look);
-    if (SDL_Texture* found = find(key)) {
+    if (const Copy found = find(key); found.texture) {
         return found;
     }
     auto [it, first] = asked_.emplace(key, frame_);
     if (first || it->second == frame_) {
-        return nullptr;
+        return {};
     }
     asked_.erase(it);
     return make(texture, key);
 }
 
-SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
+ScaledTextureCache::Copy ScaledTextureCache::upload(SDL_Surface* pixels, SDL_Rect whole) const {
+    return {upload(pixels), TexelBounds::of(*pixels, whole)};
+}
+
+ScaledTextureCache::Copy ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     const SDL_Rect source{key.x, key.y, key.w, key.h};
     SDL_Surface* copy = nullptr;
     const bool read = texture.withPixels([&](SDL_Surface* pixels) {
         copy = ImageResampler::resample(pixels, source, key.dstW, key.dstH, key.flipX, key.flipY);
     });
-    SDL_Texture* made = nullptr;
+    Copy made;
     if (!read && key.tint == 0xffffffffu) {
         made = drawCopy(texture, source, key);
     } else if (copy) {
         applyTint(copy, key.tint);
-        made = upload(copy);
+        made = upload(copy, {0, 0, key.dstW, key.dstH});
         SDL_FreeSurface(copy);
     }
-    if (!made) {
-        return nullptr;
+    if (!made.texture) {
+        return {};
     }
     const std::size_t bytes = static_cast<std::size_t>(key.dstW) * key.dstH * 4;
     entries_.emplace(key, Entry{made, bytes, frame_});
@@ -113,16 +117,16 @@ SDL_Texture* ScaledTextureCache::make(SdlTexture& texture, const Key& key) {
     return made;
 }
 
-SDL_Texture* ScaledTextureCache::drawCopy(SdlTexture& texture, const SDL_Rect& source,
-                                          const Key& key) {
+ScaledTextureCache::Copy ScaledTextureCache::drawCopy(SdlTexture& texture, const SDL_Rect& source,
+                                                      const Key& key) {
     SDL_Texture* image = texture.sdlTexture();
     if (!image || !SDL_RenderTargetSupported(renderer_)) {
-        return nullptr;
+        return {};
     }
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, key.dstW, key.dstH);
     if (!made) {
-        return nullptr;
+        return {};
     }
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, made);
@@ -146,7 +150,7 @@ SDL_Texture* ScaledTextureCache::drawCopy(SdlTexture& texture, const SDL_Rect& s
                                             pixels->pixels, pixels->pitch) == 0;
     SDL_SetRenderTarget(renderer_, target);
     SDL_DestroyTexture(made);
-    SDL_Texture* copy = drawn ? upload(pixels) : nullptr;
+    const Copy copy = drawn ? upload(pixels, whole) : Copy{};
     SDL_FreeSurface(pixels);
     return copy;
 }
@@ -200,7 +204,7 @@ bool ScaledTextureCache::evictOldest() {
     if (oldest->second.lastUsed == frame_) {
         return false;
     }
-    SDL_DestroyTexture(oldest->second.texture);
+    SDL_DestroyTexture(oldest->second.copy.texture);
     bytes_ -= oldest->second.bytes;
     entries_.erase(oldest);
     return true;
@@ -212,7 +216,7 @@ void ScaledTextureCache::endFrame() {
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed >= kMaxIdleFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            SDL_DestroyTexture(it->second.copy.texture);
             bytes_ -= it->second.bytes;
             it = entries_.erase(it);
         } else {
@@ -228,7 +232,7 @@ void ScaledTextureCache::forget(const SdlTexture* texture) {
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->first.texture == texture) {
-            SDL_DestroyTexture(it->second.texture);
+            SDL_DestroyTexture(it->second.copy.texture);
             bytes_ -= it->second.bytes;
             it = entries_.erase(it);
         } else {
@@ -239,7 +243,7 @@ void ScaledTextureCache::forget(const SdlTexture* texture) {
 
 void ScaledTextureCache::clear() {
     for (auto& [key, entry] : entries_) {
-        SDL_DestroyTexture(entry.texture);
+        SDL_DestroyTexture(entry.copy.texture);
     }
     entries_.clear();
     asked_.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/backend/TexelBounds.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -33,14 +35,20 @@ public:
         SDL_Color tint{255, 255, 255, 255}; // r, g, b multiplied in; a is the opacity
     };
 
-    // A texture of exactly look.dstW x look.dstH showing `source` of `texture` as `look`
-    // says; nullptr when it cannot be made.
-    SDL_Texture* get(SdlTexture& texture, const SDL_Rect& source, const Look& look);
+    // A copy, and where its texels show (see TexelBounds), worked out once as it is made.
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        TexelBounds::Shown shown{};
+    };
+
+    // A copy of exactly look.dstW x look.dstH showing `source` of `texture` as `look` says;
+    // its texture nullptr when it cannot be made.
+    Copy get(SdlTexture& texture, const SDL_Rect& source, const Look& look);
     // The same, but only when the same look was asked for before, in an earlier frame that
-    // a copy would have survived; until then nullptr. A fade never shows an opacity twice,
+    // a copy would have survived; until then none. A fade never shows an opacity twice,
     // and a copy a frame would cost more than the modulated drawing it saves; a steady tint
     // or a pulse that comes round again gets its copies.
-    SDL_Texture* getRepeated(SdlTexture& texture, const SDL_Rect& source, const Look& look);
+    Copy getRepeated(SdlTexture& texture, const SDL_Rect& source, const Look& look);
     // A texture of the renderer showing the pixels; nullptr when it cannot be made.
     SDL_Texture* upload(SDL_Surface* pixels) const {
         return upload(renderer_, pixels, uploadFormat_, false);
@@ -80,17 +88,19 @@ private:
         std::size_t operator()(const Key& key) const;
     };
     struct Entry {
-        SDL_Texture* texture;
+        Copy copy;
         std::size_t bytes;
         std::uint64_t lastUsed;
     };
 
     static Key keyOf(const SdlTexture& texture, const SDL_Rect& source, const Look& look);
-    SDL_Texture* find(const Key& key);
-    SDL_Texture* make(SdlTexture& texture, const Key& key);
+    Copy find(const Key& key);
+    Copy make(SdlTexture& texture, const Key& key);
+    // The copy's texture of `pixels`, bounds and all; none when it cannot be made.
+    Copy upload(SDL_Surface* pixels, SDL_Rect whole) const;
     // A GPU keeps no pixels of an image from a file: its untinted copy is drawn there,
     // filtered as drawing the image at that size would filter it, and read back.
-    SDL_Texture* drawCopy(SdlTexture& texture, const SDL_Rect& source, const Key& key);
+    Copy drawCopy(SdlTexture& texture, const SDL_Rect& source, const Key& key);
     // False when every copy was drawn this frame.
     bool evictOldest();
 

@@ -3,6 +3,7 @@
 #include "engine/backend/CoveredRows.h"
 #include "engine/backend/ImageDecoder.h"
 #include "engine/backend/SdlTexture.h"
+#include "engine/backend/TexelBounds.h"
 #include "engine/base/ImageHeader.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -359,12 +360,12 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     // ScaledTextureCache); a GPU modulates for free.
     const bool resized = source.w != dest.w || source.h != dest.h || quad.flipX || quad.flipY;
     ScaledTextureCache::Look look{dest.w, dest.h, quad.flipX, quad.flipY};
-    SDL_Texture* drawn = nullptr;
+    ScaledTextureCache::Copy copy;
     bool foldTint = false;
     if (tinted && software_) {
         look.tint = {quad.color.r, quad.color.g, quad.color.b, quad.opacity};
-        drawn = scaled_.getRepeated(*texture, source, look);
-        foldTint = drawn != nullptr;
+        copy = scaled_.getRepeated(*texture, source, look);
+        foldTint = copy.texture != nullptr;
         look.tint = {255, 255, 255, 255};
     }
     // A GPU scales and mirrors as it samples; software needs the resampled copies, whose
@@ -374,17 +375,17 @@ void SdlRenderer::draw(const DrawQuad& quad) {
     // mostly stay at their size from frame to frame.
     bool gpuScales = resized && !software_;
     if (gpuScales) {
-        drawn = scaled_.getRepeated(*texture, source, look);
-        gpuScales = drawn == nullptr;
+        copy = scaled_.getRepeated(*texture, source, look);
+        gpuScales = copy.texture == nullptr;
     }
-    const SDL_Rect* from = nullptr;
-    if (!drawn && resized && !gpuScales) {
-        drawn = scaled_.get(*texture, source, look);
-    } else if (!drawn) {
-        drawn = texture->sdlTexture();
-        from = &source;
+    bool own = false;
+    if (!copy.texture && resized && !gpuScales) {
+        copy = scaled_.get(*texture, source, look);
+    } else if (!copy.texture) {
+        copy.texture = texture->sdlTexture();
+        own = true;
     }
-    if (!drawn) {
+    if (!copy.texture) {
         return;
     }
     const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -392,10 +393,33 @@ void SdlRenderer::draw(const DrawQuad& quad) {
                                ? SDL_Color{255, 255, 255, 255}
                                : SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
     // A copy is exactly the size it is drawn at.
-    pending_.push_back({drawn, from ? *from : SDL_Rect{0, 0, dest.w, dest.h}, dest,
-                        opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint,
-                        static_cast<SDL_RendererFlip>(flip), gpuScales, false});
+    Drawing drawing{copy.texture, own ? source : SDL_Rect{0, 0, dest.w, dest.h},
+                    dest,         opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                    tint,         static_cast<SDL_RendererFlip>(flip),
+                    gpuScales,    false};
+    if (opaque) {
+        drawing.cover = dest;
+    } else if (!gpuScales) {
+        const TexelBounds::Shown& shown = own ? texture->shown(source) : copy.shown;
+        if (tint.a == 255 && shown.solidRows.h > 0) {
+            Drawing solid = drawing;
+            keepOnly(solid, shown.solidRows);
+            drawing.cover = solid.dest;
+        }
+        keepOnly(drawing, shown.visible);
+    }
+    if (drawing.dest.w > 0 && drawing.dest.h > 0) {
+        pending_.push_back(drawing);
+    }
     ++drawCount_;
+}
+
+void SdlRenderer::keepOnly(Drawing& drawing, const SDL_Rect& texels) {
+    SDL_Rect kept{texels.x, texels.y, 0, 0};
+    SDL_IntersectRect(&texels, &drawing.source, &kept);
+    drawing.dest = {drawing.dest.x + kept.x - drawing.source.x,
+                    drawing.dest.y + kept.y - drawing.source.y, kept.w, kept.h};
+    drawing.source = kept;
 }
 
 void SdlRenderer::fillRect(const Rect& designRect, Color4B color) {
@@ -410,72 +434,74 @@ void SdlRenderer::fillRect(const Rect& designRect, Color4B color) {
                         {color.r, color.g, color.b, color.a},
                         SDL_FLIP_NONE,
                         false,
-                        false});
+                        false,
+                        color.a == 255 ? dest : SDL_Rect{}});
 }
 
 bool SdlRenderer::worthTrimming(const Drawing& drawing) const {
-    if (drawing.blend != SDL_BLENDMODE_NONE || drawing.scaled) {
+    if (drawing.scaled) {
         return false;
     }
-    // Each costs a look over the rest of the frame: a large picture has the rows to gain.
+    // Each costs a look over the rest of the frame: a large picture has the pixels to gain.
     const SDL_Rect output{0, 0, outputW_, outputH_};
     SDL_Rect shown;
     return SDL_IntersectRect(&drawing.dest, &output, &shown) &&
            static_cast<long>(shown.w) * shown.h * 4 >= static_cast<long>(outputW_) * outputH_;
 }
 
-void SdlRenderer::trim(Drawing& drawing, std::size_t next) const {
+std::vector<SDL_Rect> SdlRenderer::uncovered(const Drawing& drawing, std::size_t next) const {
     std::vector<SDL_Rect> covers;
     for (std::size_t i = next; i < pending_.size(); ++i) {
-        if (pending_[i].blend == SDL_BLENDMODE_NONE && !pending_[i].clear) {
-            covers.push_back(pending_[i].dest);
+        if (pending_[i].cover.w > 0 && pending_[i].cover.h > 0) {
+            covers.push_back(pending_[i].cover);
         }
     }
     const SDL_Rect output{0, 0, outputW_, outputH_};
-    SDL_Rect shown;
+    SDL_Rect shown{};
     SDL_IntersectRect(&drawing.dest, &output, &shown);
-    const SDL_Rect left = CoveredRows::uncovered(shown, covers);
-    if (drawing.clear) {
-        // Wholly covered, or cleared whole: a clear of the whole output is the cheap kind.
-        drawing.dest.h = left.h > 0 ? drawing.dest.h : 0;
+    return CoveredRows::uncovered(shown, covers);
+}
+
+void SdlRenderer::submit(const Drawing& drawing, const SDL_Rect& dest) {
+    const SDL_Color& c = drawing.color;
+    if (drawing.clear || !drawing.texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, drawing.blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (drawing.clear) {
+            SDL_RenderClear(renderer_); // a clear of the whole output is the cheap kind
+        } else {
+            SDL_RenderFillRect(renderer_, &dest);
+        }
         return;
     }
-    // Texels map one to one onto pixels here, so the source loses the same rows.
-    drawing.source.x += left.x - drawing.dest.x;
-    drawing.source.y += left.y - drawing.dest.y;
-    drawing.source.w = left.w;
-    drawing.source.h = left.h;
-    drawing.dest = left;
+    SDL_SetTextureBlendMode(drawing.texture, drawing.blend);
+    SDL_SetTextureColorMod(drawing.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(drawing.texture, c.a);
+    if (drawing.scaled) {
+        SDL_RenderCopyEx(renderer_, drawing.texture, &drawing.source, &drawing.dest, 0.0, nullptr,
+                         drawing.flip);
+        return;
+    }
+    // Texels map one to one onto pixels here, so the source loses what dest loses.
+    const SDL_Rect source{drawing.source.x + dest.x - drawing.dest.x,
+                          drawing.source.y + dest.y - drawing.dest.y, dest.w, dest.h};
+    SDL_RenderCopy(renderer_, drawing.texture, &source, &dest);
 }
 
 void SdlRenderer::flush() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        Drawing& drawing = pending_[i];
-        if (worthTrimming(drawing)) {
-            trim(drawing, i + 1);
-        }
-        if (drawing.dest.w <= 0 || drawing.dest.h <= 0) {
+        const Drawing& drawing = pending_[i];
+        if (!worthTrimming(drawing) && !drawing.clear) {
+            submit(drawing, drawing.dest);
             continue;
         }
-        const SDL_Color& c = drawing.color;
-        if (drawing.clear || !drawing.texture) {
-            SDL_SetRenderDrawBlendMode(renderer_, drawing.blend);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            if (drawing.clear) {
-                SDL_RenderClear(renderer_);
-            } else {
-                SDL_RenderFillRect(renderer_, &drawing.dest);
-            }
+        const std::vector<SDL_Rect> pieces = uncovered(drawing, i + 1);
+        if (drawing.clear && !pieces.empty()) {
+            submit(drawing, drawing.dest);
             continue;
         }
-        SDL_SetTextureBlendMode(drawing.texture, drawing.blend);
-        SDL_SetTextureColorMod(drawing.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(drawing.texture, c.a);
-        if (drawing.scaled) {
-            SDL_RenderCopyEx(renderer_, drawing.texture, &drawing.source, &drawing.dest, 0.0,
-                             nullptr, drawing.flip);
-        } else {
-            SDL_RenderCopy(renderer_, drawing.texture, &drawing.source, &drawing.dest);
+        for (const SDL_Rect& piece : pieces) {
+            submit(drawing, piece);
         }
     }
     pending_.clear();

@@ -25,8 +25,9 @@ class SdlTexture;
 // mirrored, is sampled from its own texture with linear filtering, unless it is opaque and
 // drawn so again; in software it, and a tinted or translucent one, is drawn from a copy made
 // once (see ScaledTextureCache), so headless pictures stay exact. A frame's drawings are
-// handed to SDL as it ends, less the rows of large ones (the clear among them) that later
-// unblended drawings cover. Destination edges are rounded to
+// handed to SDL as it ends, less what shades nothing: a blended picture's edges of texels with
+// alpha 0, and the parts of large pictures (the clear among them) that later drawings paint
+// over opaquely (see TexelBounds, CoveredRows). Destination edges are rounded to
 // whole pixels, so tiles that share an edge meet without a seam. Textures handed out are
 // autoreleased; the caller retains what it keeps.
 class SdlRenderer : public Renderer {
@@ -86,13 +87,18 @@ private:
         SDL_BlendMode blend;
         SDL_Color color; // the texture's colour and alpha modulation, or the fill's colour
         SDL_RendererFlip flip;
-        bool scaled; // sampled at another size or mirrored
-        bool clear;  // the frame's clear, of the whole output
+        bool scaled;      // sampled at another size or mirrored
+        bool clear;       // the frame's clear, of the whole output
+        SDL_Rect cover{}; // the part of dest it paints opaquely, hiding what is under it
     };
-    // True for an unblended one-to-one drawing (or the clear) large enough to look for covers.
+    // A one-to-one drawing keeps only the part of dest over `texels` (of its source).
+    static void keepOnly(Drawing& drawing, const SDL_Rect& texels);
+    // True for a one-to-one drawing (or the clear) large enough to look for covers.
     bool worthTrimming(const Drawing& drawing) const;
-    // Takes off the drawing the bands the drawings from `next` on cover.
-    void trim(Drawing& drawing, std::size_t next) const;
+    // The pieces of the drawing that the drawings from `next` on leave to be seen.
+    std::vector<SDL_Rect> uncovered(const Drawing& drawing, std::size_t next) const;
+    // Hands one drawing, or the part of it over `dest`, to SDL.
+    void submit(const Drawing& drawing, const SDL_Rect& dest);
     // Hands the frame's drawings so far to SDL.
     void flush();
     // Software only: decodes a texture's file row by row straight into its pixels. False,

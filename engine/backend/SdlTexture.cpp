@@ -60,6 +60,7 @@ bool SdlTexture::backToFile() {
     }
     mask_ = {};
     opaque_.clear();
+    shown_.clear();
     pending_ = file_;
     return true;
 }
@@ -69,6 +70,17 @@ bool SdlTexture::isOpaque(const SDL_Rect& rect) {
     auto it = opaque_.find(key);
     if (it == opaque_.end()) {
         it = opaque_.emplace(key, scanOpaque(rect)).first;
+    }
+    return it->second;
+}
+
+const TexelBounds::Shown& SdlTexture::shown(const SDL_Rect& rect) {
+    const std::array<int, 4> key{rect.x, rect.y, rect.w, rect.h};
+    auto it = shown_.find(key);
+    if (it == shown_.end()) {
+        TexelBounds::Shown found{rect, {rect.x, rect.y, 0, 0}};
+        withPixels([&](SDL_Surface* pixels) { found = TexelBounds::of(*pixels, rect); });
+        it = shown_.emplace(key, found).first;
     }
     return it->second;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/SurfaceOpacity.h"
+#include "engine/backend/TexelBounds.h"
 #include "engine/core/Renderer.h"
 
 #include <SDL.h>
@@ -58,6 +59,9 @@ public:
     // once per rectangle.
     bool isOpaque(const SDL_Rect& rect);
     bool isOpaqueRegion(const Rect& texels) override;
+    // Where the texels of rect show, worked out once per rectangle; when the pixels cannot be
+    // read, all of rect is visible and none of it solid.
+    const TexelBounds::Shown& shown(const SDL_Rect& rect);
 
     // The renderer is going away and frees its textures with it; this one draws no more.
     void detach();
@@ -91,6 +95,7 @@ private:
     std::string pending_; // the file, until decoded
     OpacityMask mask_;
     std::map<std::array<int, 4>, bool> opaque_;
+    std::map<std::array<int, 4>, TexelBounds::Shown> shown_;
 };
 
 } // namespace engine
