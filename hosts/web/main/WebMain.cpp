@@ -3,6 +3,7 @@
 // The page's own script (page/page.js) reaches the host through the exported functions below.
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/web/WebHost.h"
 
@@ -17,7 +18,7 @@
 extern "C" {
 // page/library.js
 void berry_page_error(const char* message);
-void berry_page_finished();
+void berry_page_finished(int quit);
 int berry_page_wants_readback();
 }
 
@@ -32,7 +33,8 @@ EM_BOOL onFrame(double nowMs, void*) {
     if (host() && host()->frame(nowMs)) {
         return EM_TRUE;
     }
-    berry_page_finished();
+    // The player's own quit, not the end of the frames a test asked for.
+    berry_page_finished(engine::Director::instance().hasEnded() ? 1 : 0);
     return EM_FALSE;
 }
 

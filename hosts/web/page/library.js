@@ -1,7 +1,7 @@
 // What the C++ host calls in the page: each forwards to BerryPage (page.js).
 mergeInto(LibraryManager.library, {
   berry_page_error: function (message) { BerryPage.error(UTF8ToString(message)); },
-  berry_page_finished: function () { BerryPage.finished(); },
+  berry_page_finished: function (quit) { BerryPage.finished(quit !== 0); },
   berry_page_wants_readback: function () { return BerryPage.readback ? 1 : 0; },
   berry_audio_play_music: function (path, loop) {
     BerryPage.audio.playMusic(UTF8ToString(path), loop !== 0);

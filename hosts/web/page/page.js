@@ -30,37 +30,74 @@ var BerryPage = (function () {
     if (loading) loading.hidden = true;
   };
 
-  page.finished = function () { page.done = true; };
+  // A page cannot close itself: after the player quits, a still picture of the exit dialog
+  // would look hung, so the page says so and offers the game again.
+  page.finished = function (quit) {
+    page.done = true;
+    if (!quit) return;
+    var box = element('message');
+    if (!box) return;
+    box.textContent = 'You have left Berry Run. Tap to play again.';
+    box.hidden = false;
+    box.addEventListener('click', function () { location.reload(); });
+  };
 
   // Progress kept on IndexedDB: copied there after each store write (one copy at a time,
   // the writes meanwhile folded into one more) and when the page is hidden or left.
   page.storage = {
     busy: false,
     again: false,
+    queued: false,
     copies: 0, // finished so far
+    // Why progress cannot be kept, once the browser has refused it ('' while it keeps it).
+    refused: '',
+    // The stored progress could not be read: a copy now would replace it with this run's.
+    unread: false,
     // Nothing written waits to be copied.
     settled: function () { return !page.storage.busy; },
     changed: function () {
-      if (page.storage.busy) {
-        page.storage.again = true;
+      var storage = page.storage;
+      if (storage.unread || storage.queued) return;
+      if (storage.busy) {
+        storage.again = true;
         return;
       }
-      page.storage.busy = true;
-      FS.syncfs(false, function (error) {
-        if (error) console.warn('Berry Run: cannot save to the browser\'s storage: ' + error);
-        page.storage.busy = false;
-        page.storage.copies++;
-        if (page.storage.again) {
-          page.storage.again = false;
-          page.storage.changed();
-        }
+      storage.busy = true;
+      storage.queued = true;
+      // After the task that wrote: a store write renames its temporary file in the same
+      // call, and a copy begun at the file's close would look for it once it is gone.
+      Promise.resolve().then(function () {
+        storage.queued = false;
+        FS.syncfs(false, function (error) {
+          if (error) storage.refuse(error);
+          storage.busy = false;
+          storage.copies++;
+          if (storage.again) {
+            storage.again = false;
+            storage.changed();
+          }
+        });
       });
+    },
+    // Said once, in the desktop's words: the game goes on, and what it stores lasts only
+    // until the page is left.
+    refuse: function (error) {
+      var reason = (error && (error.message || error.name)) || String(error);
+      console.warn('Berry Run: cannot save to the browser\'s storage: ' + reason);
+      if (page.storage.refused) return;
+      page.storage.refused = reason;
+      var notice = element('notice');
+      if (!notice) return;
+      notice.textContent = 'Progress can\'t be saved: ' + reason;
+      notice.hidden = false;
+      setTimeout(function () { notice.hidden = true; }, 3000);
     },
   };
 
   page.audio = (function () {
     var context = null;
-    var unlocked = false;
+    var unlocked = false;    // the browser lets the page sound
+    var away = false;        // hidden or held upright: nothing may sound
     var music = null;        // the media element of the music track
     var musicUrl = null;
     var musicWanted = false; // playing, as far as the game knows
@@ -77,17 +114,27 @@ var BerryPage = (function () {
       }
     }
     function startMusic() {
-      if (music && musicWanted && unlocked) {
+      if (music && musicWanted && unlocked && !away && music.paused) {
         music.play().catch(function () {}); // retried at the next gesture
       }
     }
+    // A finger's press is not yet a gesture to the browser (its lift is), a mouse press and
+    // a key are: a page that starts its sound on anything else is left silent.
+    function gestureCounts() {
+      var activation = navigator.userActivation;
+      return !activation || activation.isActive;
+    }
     var audio = {
-      // The first touch, click or key: browsers let a page sound from here on.
+      // Each touch, click or key until the page may sound: the sound starts at the first
+      // gesture the browser counts, and a context it held back is asked again.
       unlock: function () {
-        if (unlocked) return;
+        if (!gestureCounts()) return;
         unlocked = true;
         var Context = window.AudioContext || window.webkitAudioContext;
-        if (Context) context = new Context();
+        if (!context && Context) context = new Context();
+        if (context && context.state === 'suspended' && !away) {
+          context.resume().catch(function () {});
+        }
         startMusic();
       },
       isUnlocked: function () { return unlocked; },
@@ -154,10 +201,13 @@ var BerryPage = (function () {
         sounding = [];
       },
       // The page is hidden: nothing sounds (the game has paused its music itself).
-      suspend: function (away) {
-        if (!context) return;
-        if (away) context.suspend().catch(function () {});
-        else context.resume().catch(function () {});
+      suspend: function (hidden) {
+        away = hidden;
+        if (context && unlocked) {
+          if (hidden) context.suspend().catch(function () {});
+          else context.resume().catch(function () {});
+        }
+        startMusic(); // the game may have asked for it again while the page was away
       },
     };
     return audio;
@@ -207,7 +257,10 @@ Module.preRun = (Module.preRun || []).concat([function () {
   };
   addRunDependency('berry-storage');
   FS.syncfs(true, function (error) {
-    if (error) console.warn('Berry Run: cannot read the browser\'s storage: ' + error);
+    if (error) {
+      BerryPage.storage.unread = true;
+      BerryPage.storage.refuse(error);
+    }
     removeRunDependency('berry-storage');
   });
   var files = window.berryFiles || {};
@@ -253,6 +306,7 @@ Module.postRun = (Module.postRun || []).concat([function () {
   });
   canvas.addEventListener('pointermove', function (event) { send(1, event); });
   canvas.addEventListener('pointerup', function (event) {
+    BerryPage.audio.unlock();
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     send(2, event);
   });
@@ -273,8 +327,13 @@ Module.postRun = (Module.postRun || []).concat([function () {
   window.addEventListener('keyup', function (event) { key(event, false); });
 
   // The browser's Back is the game's back key: a guard entry in the history catches it.
+  // Once the game is over, Back leaves the page as it would any other, past the guard.
   history.pushState({ berry: true }, '');
   window.addEventListener('popstate', function () {
+    if (BerryPage.done) {
+      history.back();
+      return;
+    }
     Module.ccall('berry_key', null, ['string', 'number'], ['Escape', 1]);
     Module.ccall('berry_key', null, ['string', 'number'], ['Escape', 0]);
     history.pushState({ berry: true }, '');

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, servePage } from './browser.mjs';
 
-const groups = ['page', 'input', 'lifecycle', 'idle', 'config', 'replays'];
+const groups = ['page', 'input', 'lifecycle', 'idle', 'phone', 'config', 'replays'];
 
 function option(name, fallback) {
   const at = process.argv.indexOf('--' + name);
