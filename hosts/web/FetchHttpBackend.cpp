@@ -1,11 +1,21 @@
 #include "hosts/web/FetchHttpBackend.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
+
+// emscripten's fetch has no way to stop a download: closing one still running leaves the
+// browser fetching. Its request is reached by the fetch's id, as emscripten keeps them.
+EM_JS(void, berry_fetch_abort, (unsigned id), {
+    var request = Fetch.xhrs[id - 1];
+    if (request) {
+        request.abort();
+    }
+});
 
 namespace web {
 
@@ -49,15 +59,20 @@ void FetchHttpBackend::start(engine::HttpTransfer transfer, Done done) {
     emscripten_fetch(&attr, url.c_str());
 }
 
-// A body announced or arriving over the cap is refused as soon as it shows; the browser
-// finishes the download, whose bytes are then dropped.
+// A body announced or arriving over the cap is refused as soon as it shows, and its
+// download stopped: an endless one would otherwise grow in the page until the time-out.
 void FetchHttpBackend::progressed(emscripten_fetch_t* fetch) {
     auto* pending = static_cast<Pending*>(fetch->userData);
     const std::uint64_t seen =
         std::max<std::uint64_t>(fetch->totalBytes, fetch->dataOffset + fetch->numBytes);
-    if (seen > pending->transfer.limits().maxBodyBytes) {
-        pending->overCap = true;
+    if (seen <= pending->transfer.limits().maxBodyBytes) {
+        return;
     }
+    pending->overCap = true;
+    berry_fetch_abort(fetch->id);
+    // Ended here: the close in finished must not report it again as aborted.
+    fetch->__attributes.onerror = nullptr;
+    finished(fetch);
 }
 
 void FetchHttpBackend::finished(emscripten_fetch_t* fetch) {

@@ -1,6 +1,7 @@
 // The remote configuration over HTTPS: a local server whose certificate only the test's
 // browser trusts delivers conf.json, ad.json and an icon; on a phone-sized page the next
-// menu shows the icon in the strip, and the menu's and the level's buttons show whole.
+// menu shows the icon in the strip, and the menu's and the level's buttons show whole; a
+// conf.json that never ends is stopped at the size cap.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import https from 'node:https';
@@ -29,10 +30,30 @@ async function serveConfig(tls, files) {
     const body = files[name];
     // The page is of another origin: the answers must allow it.
     response.writeHead(body === undefined ? 404 : 200, { 'Access-Control-Allow-Origin': '*' });
-    response.end(body);
+    if (typeof body === 'function') body(response);
+    else response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { server, asked, url: `https://127.0.0.1:${server.address().port}/` };
+}
+
+// A body that never ends (64 kB every 10 ms, up to 256 MB), which counts what it sent until
+// the page hung up.
+function endless() {
+  const stream = { sent: 0, closed: false };
+  stream.send = (response) => {
+    const chunk = Buffer.alloc(64 * 1024, 32);
+    const timer = setInterval(() => {
+      if (stream.sent >= 256 * 1024 * 1024) return response.end();
+      response.write(chunk);
+      stream.sent += chunk.length;
+    }, 10);
+    response.on('close', () => {
+      clearInterval(timer);
+      stream.closed = true;
+    });
+  };
+  return stream;
 }
 
 // The widget's box in canvas pixels, or null when it does not show.
@@ -59,7 +80,9 @@ export async function run({ base, source, check }) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berry-web-config-'));
   const tls = certificate(work);
   const icon = fs.readFileSync(path.join(source, 'assets/res/promo/icon1.png'));
+  const stream = endless();
   const { server, asked, url } = await serveConfig(tls, {
+    '/endless/A/conf.json': stream.send,
     '/A/conf.json': '[[4,5,2,1]]',
     // An icon that stays still, so its box is the one it always has.
     '/A/ad.json': '[0,["com.berryrun.one","one.png",0]]',
@@ -89,6 +112,28 @@ export async function run({ base, source, check }) {
         await openGame(page, base, argsQuery(['--level', '1']));
         if (shots) await page.screenshot({ path: path.join(shots, 'phone-level.png') });
         await allWhole(page, ['Button_Left', 'Button_Right', 'Button_Jump', 'Button_Pause']);
+        if (page.problems.length) throw new Error(page.problems.join('\n'));
+      } finally {
+        await page.close();
+      }
+    });
+
+    // The cap (1 MB) stops the download itself, not only what is kept of it.
+    await check('config: a conf.json that never ends is dropped at the cap', async () => {
+      const page = await openPage(browser, phone);
+      try {
+        await openGame(page, base, argsQuery(['--config-url', url + 'endless/']));
+        for (const end = Date.now() + 10000; !stream.closed && Date.now() < end;) {
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        const mb = (stream.sent / 1048576).toFixed(1);
+        if (!stream.closed) throw new Error(`the page was still downloading after 10 s (${mb} MB)`);
+        if (stream.sent > 16 * 1048576) throw new Error(`the page took ${mb} MB before it stopped`);
+        if (await page.evaluate(() => FS.analyzePath('/data/conf.json').exists)) {
+          throw new Error('the refused conf.json was stored');
+        }
+        const steps = await page.evaluate(() => Module._berry_steps_run());
+        await page.waitForFunction((n) => Module._berry_steps_run() > n + 30, { polling: 50 }, steps);
         if (page.problems.length) throw new Error(page.problems.join('\n'));
       } finally {
         await page.close();
