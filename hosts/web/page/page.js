@@ -39,7 +39,13 @@ var BerryPage = (function () {
     if (!box) return;
     box.textContent = 'You have left Berry Run. Tap to play again.';
     box.hidden = false;
-    box.addEventListener('click', function () { location.reload(); });
+    // Only a tap that begins on the message: the browser's click after the very lift that
+    // pressed Yes may land on it once it shows, and must not start the game again.
+    var pressed = false;
+    box.addEventListener('pointerdown', function () { pressed = true; });
+    box.addEventListener('click', function () {
+      if (pressed) location.reload();
+    });
   };
 
   // Progress kept on IndexedDB: copied there after each store write (one copy at a time,

@@ -122,6 +122,11 @@ export async function run({ browser, base, check, only }) {
       const message = await read(`(() => { const m = document.getElementById('message');
                                            return m.hidden ? '' : m.textContent; })()`);
       if (!message.includes('left Berry Run')) throw new Error(`after quitting the page says "${message}"`);
+      // The click a browser sends after the lift that pressed Yes can reach the message once
+      // it shows: it began on the dialog, so the game does not start again.
+      await read(`window.beforeStrayClick = true; document.getElementById('message').click()`);
+      await wait(500);
+      if (!(await read('window.beforeStrayClick === true'))) throw new Error('a click begun before quitting reloaded the game');
       const game = page.url();
       await page.goBack();
       await wait(500);
