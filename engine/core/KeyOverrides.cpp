@@ -2,11 +2,10 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/ParseFault.h"
+#include "engine/platform/JsonParseFault.h"
 #include "engine/platform/ReadFile.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstring>
 #include <optional>
@@ -60,9 +59,7 @@ void KeyOverrides::read(const std::string& json, const std::string& origin, cons
     doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
         log("Keys: \"%s\" is %s; default keys kept", origin.c_str(),
-            parseFault("JSON", json, doc.GetErrorOffset(),
-                       rapidjson::GetParseError_En(doc.GetParseError()))
-                .c_str());
+            jsonParseFault(json, doc).c_str());
         return;
     }
     if (!doc.IsObject()) {

@@ -2,12 +2,11 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/ParseFault.h"
+#include "engine/platform/JsonParseFault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WriteFileAtomically.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -53,8 +52,7 @@ ReadResult readStoreFile(const std::string& path, std::map<std::string, Value>& 
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(
         text->data(), text->size());
     if (document.HasParseError()) {
-        why = "is " + parseFault("JSON", *text, document.GetErrorOffset(),
-                                 rapidjson::GetParseError_En(document.GetParseError()));
+        why = "is " + jsonParseFault(*text, document);
         return ReadResult::Damaged;
     }
     if (!document.IsObject()) {

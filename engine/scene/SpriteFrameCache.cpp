@@ -2,12 +2,11 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/ParseFault.h"
+#include "engine/platform/JsonParseFault.h"
 #include "engine/core/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <vector>
 
@@ -85,10 +84,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& jsonFile) {
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text->c_str(),
                                                                                       text->size());
     if (doc.HasParseError()) {
-        log("SpriteFrameCache: \"%s\" is %s", jsonFile.c_str(),
-            parseFault("JSON", *text, doc.GetErrorOffset(),
-                       rapidjson::GetParseError_En(doc.GetParseError()))
-                .c_str());
+        log("SpriteFrameCache: \"%s\" is %s", jsonFile.c_str(), jsonParseFault(*text, doc).c_str());
         return false;
     }
     if (!doc.IsObject()) {

@@ -2,13 +2,11 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/ParseFault.h"
+#include "engine/platform/JsonParseFault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/LayoutHelper.h"
 #include "engine/ui/LayoutParser.h"
-
-#include <rapidjson/error/en.h>
 
 #include <cstring>
 #include <optional>
@@ -79,8 +77,7 @@ Node* LayoutReader::createNodeWithText(const std::string& text, const std::strin
     doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.c_str(),
                                                                                       text.size());
     if (doc.HasParseError()) {
-        return reject(source, parseFault("JSON", text, doc.GetErrorOffset(),
-                                         rapidjson::GetParseError_En(doc.GetParseError())));
+        return reject(source, jsonParseFault(text, doc));
     }
     if (!doc.IsObject()) {
         return reject(source, "needs a JSON object");

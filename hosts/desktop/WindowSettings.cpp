@@ -2,12 +2,11 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/ParseFault.h"
+#include "engine/platform/JsonParseFault.h"
 #include "engine/platform/ReadFile.h"
 #include "engine/platform/WriteFileAtomically.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -97,8 +96,7 @@ std::string parse(const std::string& text, WindowSettings& settings) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     if (document.HasParseError()) {
-        return engine::parseFault("JSON", text, document.GetErrorOffset(),
-                                  rapidjson::GetParseError_En(document.GetParseError()));
+        return engine::jsonParseFault(text, document);
     }
     if (!document.IsObject()) {
         return "not a JSON object";
